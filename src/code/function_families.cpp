@@ -1,0 +1,13 @@
+// The one place that fixes the order in which the function families register.
+#include "code/function_registry.h"
+
+namespace hearth {
+
+void RegisterAllFunctions() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // Each family adds its call here, in the order the families register.
+}
+
+}  // namespace hearth

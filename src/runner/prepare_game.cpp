@@ -1,0 +1,66 @@
+#include "runner/prepare_game.h"
+
+#include <sys/resource.h>
+
+#include <string_view>
+
+#include "runner/game_loader.h"
+#include "runner/loading_window.h"
+#include "runner/messages.h"
+#include "runner/runner_state.h"
+
+namespace hearth {
+
+namespace {
+
+struct PrepareStep {
+  int percent;  // -1: no progress shown
+  const char* progress;
+  bool (*work)();
+  const char* failure;  // nullptr: the step shows its own message or cannot fail
+};
+
+bool Nothing() { return true; }
+
+// Steps whose subsystems do not exist yet do nothing; each subsystem puts its own
+// function in its row when it arrives.
+constexpr PrepareStep kSteps[] = {
+    {50, "Extracting included files", &Nothing, nullptr},
+    {54, "Preparing extension pacakges", &Nothing, "Failed to prepare extension packages."},
+    {56, "Preparing constants", &Nothing, "Failed to define the constants."},
+    {58, "Compiling scripts", &Nothing, "Failed to compile the scripts."},
+    {70, "Compiling time line actions", &Nothing, "Failed to compile the actions in the time lines."},
+    {72, "Compiling object actions", &Nothing, "Failed to compile the actions in the objects."},
+    {80, "Preparing sounds", &Nothing, "Failed to prepare the sounds."},
+    {90, "Preparing graphics", &Nothing, nullptr},
+    {-1, nullptr, &Nothing, nullptr},  // input handlers
+};
+
+}  // namespace
+
+void SetProcessPriority() {
+  // Raising priority needs privileges on Linux; where it is refused nothing changes.
+  switch (Runner().GameSettings.Priority) {
+    case 1: setpriority(PRIO_PROCESS, 0, -5); break;
+    case 2: setpriority(PRIO_PROCESS, 0, -10); break;
+    default: break;
+  }
+}
+
+bool PrepareGame() {
+  SetProcessPriority();
+  for (const PrepareStep& step : kSteps) {
+    if (step.percent >= 0) ReportProgress(step.percent, step.progress);
+    if (!step.work()) {
+      if (step.failure) ShowMessage(step.failure);
+      return false;
+    }
+  }
+  ReportProgress(100, "Ready");
+  CloseLoadingWindow();
+  return true;
+}
+
+void ShutdownGame() {}
+
+}  // namespace hearth

@@ -1,0 +1,87 @@
+#include "runner/game_information.h"
+#include "runner/runner_state.h"
+#include "runner/sections.h"
+
+namespace hearth {
+
+namespace {
+
+// Sections whose contents this runner does not read yet: accepted only when empty,
+// so that a game that uses them fails to load instead of running wrongly.
+template <int32_t Version>
+bool ReadEmptyCountedSection(CStream& s) {
+  return s.ReadInteger() == Version && s.ReadInteger() == 0;
+}
+
+bool ReadRoomsPlaceholder(CStream& s) {
+  if (!ReadEmptyCountedSection<kRoomsSectionVersion>(s)) return false;
+  s.ReadInteger();  // the two integers after the list
+  s.ReadInteger();
+  return true;
+}
+
+bool ReadGameInformationSection(CStream& s) { return ReadGameInformation(s, Runner().GameInformation); }
+
+}  // namespace
+
+const std::array<SectionEntry, 14>& SectionTable() {
+  static const std::array<SectionEntry, 14> table = {{
+      {0, "Loading extension packages", &ReadEmptyCountedSection<kExtensionsSectionVersion>},
+      {5, "Loading sounds", &ReadEmptyCountedSection<kSoundsSectionVersion>},
+      {10, "Loading sprites", &ReadEmptyCountedSection<kSpritesSectionVersion>},
+      {23, "Loading backgrounds", &ReadEmptyCountedSection<kBackgroundsSectionVersion>},
+      {30, "Loading paths", &ReadEmptyCountedSection<kPathsSectionVersion>},
+      {32, "Loading scripts", &ReadEmptyCountedSection<kScriptsSectionVersion>},
+      {34, "Loading fonts", &ReadEmptyCountedSection<kFontsSectionVersion>},
+      {36, "Loading time lines", &ReadEmptyCountedSection<kTimeLinesSectionVersion>},
+      {38, "Loading objects", &ReadEmptyCountedSection<kObjectsSectionVersion>},
+      {40, "Loading rooms", &ReadRoomsPlaceholder},
+      {43, "Loading included files", &ReadEmptyCountedSection<kIncludedFilesSectionVersion>},
+      {45, "Loading help", &ReadGameInformationSection},
+      {47, "Loading library init code", &ReadLibraryInitCode},
+      {49, "Loading room order", &ReadRoomOrder},
+  }};
+  return table;
+}
+
+std::vector<std::string>& LibraryInitCode() {
+  static std::vector<std::string> code;
+  return code;
+}
+
+bool ReadLibraryInitCode(CStream& s) {
+  LibraryInitCode().clear();
+  if (s.ReadInteger() != kLibraryInitSectionVersion) return false;
+  const int32_t count = s.ReadInteger();
+  for (int32_t i = 0; i < count; ++i) LibraryInitCode().push_back(s.ReadString());
+  return true;
+}
+
+bool ReadRoomOrder(CStream& s) {
+  auto& order = Runner().RoomOrder;
+  order.clear();
+  if (s.ReadInteger() != kRoomOrderSectionVersion) return false;
+  const int32_t count = s.ReadInteger();
+  if (count <= 0) return false;
+  for (int32_t i = 0; i < count; ++i) order.push_back(s.ReadInteger());
+  return true;
+}
+
+void WriteEmptyResourceSection(CStream& s, int32_t version) {
+  s.WriteInteger(version);
+  s.WriteInteger(0);
+}
+
+void WriteLibraryInitCode(CStream& s, const std::vector<std::string>& code) {
+  s.WriteInteger(kLibraryInitSectionVersion);
+  s.WriteInteger(static_cast<int32_t>(code.size()));
+  for (const auto& text : code) s.WriteString(text);
+}
+
+void WriteRoomOrder(CStream& s, const std::vector<int32_t>& order) {
+  s.WriteInteger(kRoomOrderSectionVersion);
+  s.WriteInteger(static_cast<int32_t>(order.size()));
+  for (int32_t room : order) s.WriteInteger(room);
+}
+
+}  // namespace hearth

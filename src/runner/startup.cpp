@@ -1,0 +1,173 @@
+#include "runner/startup.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+
+#include "code/eval_mode.h"
+#include "code/function_registry.h"
+#include "runner/command_line.h"
+#include "runner/game_loader.h"
+#include "runner/messages.h"
+#include "runner/prepare_game.h"
+#include "runner/runner_state.h"
+#include "runner/secure_mode.h"
+#include "runner/temp_directory.h"
+
+extern char** environ;
+
+namespace hearth {
+
+namespace {
+
+void OnSignal(int sig) {
+  // The temporary directory must not outlive the process, whatever ends it.
+  RemoveTempDirectory();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void InstallCleanup() {
+  std::atexit(&RemoveTempDirectory);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, &OnSignal);
+}
+
+bool ProgramExists(const char* name) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string dirs = path;
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Asks for a game file with the desktop's file dialog; empty when cancelled or when
+// no dialog program exists.
+std::string AskForGameFile(bool& dialogShown) {
+  dialogShown = false;
+  std::vector<std::string> argv;
+  if (ProgramExists("zenity")) {
+    argv = {"zenity", "--file-selection", "--title=Open a game", "--file-filter=Game files | *.game *.exe",
+            "--file-filter=All | *"};
+  } else if (ProgramExists("kdialog")) {
+    argv = {"kdialog", "--getopenfilename", ".", "Game files (*.game *.exe)"};
+  } else {
+    return {};
+  }
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> cargs;
+  for (auto& a : argv) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  pid_t pid;
+  const int rc = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string out;
+  if (rc == 0) {
+    dialogShown = true;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out.clear();
+  }
+  close(fds[0]);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+bool StartLoadedGame() {
+  // Until rooms and the main loop exist, a loaded game is reported and ends.
+  const RunnerState& r = Runner();
+  std::printf("Loaded game %d (%zu room(s) in the room order)\n", r.GameId, r.RoomOrder.size());
+  return true;
+}
+
+int RunProgram(const std::string& executablePath, const std::vector<std::string>& args) {
+  std::string error;
+  const auto parsed = ParseCommandLine(args, error);
+  const bool runsItself = std::filesystem::path(executablePath).filename() != "hearth";
+  if (!runsItself && !parsed) {
+    std::fprintf(stderr, "hearth: %s\n\n%s", error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  CommandLine cl = parsed.value_or(CommandLine{});
+  if (!runsItself) {
+    if (cl.mode == CommandLine::Mode::Help) {
+      std::printf("%s", UsageText().c_str());
+      return 0;
+    }
+    if (cl.mode == CommandLine::Mode::Version) {
+      std::printf("hearth %s\n", HEARTH_VERSION);
+      return 0;
+    }
+  }
+
+  RunnerState& runner = Runner();
+  if (runsItself) {
+    // A standalone game: every argument belongs to the game.
+    cl = CommandLine{};
+    cl.gameFile = executablePath;
+    cl.options.gameArguments = args;
+  }
+  runner.options = cl.options;
+
+  InstallCleanup();
+  CreateTempDirectory();
+  RegisterAllFunctions();
+  runner.SecureMode = ReadSecureMode(PreferencesFile());
+
+  if (cl.mode == CommandLine::Mode::Eval) return RunEvalMode(cl);
+
+  if (cl.gameFile.empty()) {
+    bool dialogShown = false;
+    if (HasDisplay()) cl.gameFile = AskForGameFile(dialogShown);
+    if (cl.gameFile.empty()) {
+      if (!dialogShown) std::fprintf(stderr, "%s", UsageText().c_str());
+      return dialogShown ? 1 : 2;  // cancelling ends silently
+    }
+  }
+
+  bool ok = false;
+  try {
+    ok = LoadGameFile(cl.gameFile);
+  } catch (const std::exception&) {
+    ShowMessage("Failed to load the game data. File seems corrupted.");
+    ok = false;
+  }
+  if (ok) {
+    try {
+      ok = PrepareGame() && StartLoadedGame();
+      if (ok) ShutdownGame();
+    } catch (const std::exception&) {
+      ShowMessage("Unexpected error occured when running the game.");
+      ok = false;
+    }
+  }
+  RemoveTempDirectory();
+  SDL_Quit();
+  return ok ? 0 : 1;
+}
+
+}  // namespace hearth

@@ -1,0 +1,51 @@
+#pragma once
+// Helpers shared by the test programs.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game_writer.h"
+
+namespace hearth::test {
+
+// A fresh directory removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Collects every message the runner would show, for the lifetime of the object.
+class MessageCapture {
+ public:
+  MessageCapture();
+  ~MessageCapture();
+  const std::vector<std::string>& messages() const { return messages_; }
+  std::string last() const { return messages_.empty() ? std::string() : messages_.back(); }
+
+ private:
+  std::vector<std::string> messages_;
+};
+
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
+
+// Result of running the hearth executable.
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+// Runs the built hearth executable (or another program) with arguments, headless.
+RunResult RunProgramCapture(const std::string& program, const std::vector<std::string>& args);
+std::string HearthExecutable();
+
+}  // namespace hearth::test
