@@ -15,9 +15,11 @@ namespace hearth {
 
 namespace {
 
+// Never destroyed: the exit handlers and signal handlers that remove the directory
+// may run after static destructors.
 std::string& TempPath() {
-  static std::string path;
-  return path;
+  static std::string* path = new std::string;
+  return *path;
 }
 
 std::mt19937& TempRandom() {

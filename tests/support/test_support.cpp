@@ -43,7 +43,8 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 }
 
 
-RunResult RunProgramCapture(const std::string& program, const std::vector<std::string>& args) {
+RunResult RunProgramCapture(const std::string& program, const std::vector<std::string>& args,
+                            const std::vector<std::string>& extraEnv) {
   TempDir dir;
   const auto outPath = dir / "out", errPath = dir / "err";
   posix_spawn_file_actions_t actions;
@@ -56,9 +57,21 @@ RunResult RunProgramCapture(const std::string& program, const std::vector<std::s
   std::vector<char*> cargs;
   for (auto& a : argv) cargs.push_back(a.data());
   cargs.push_back(nullptr);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const auto& extra : extraEnv) replaced = replaced || extra.substr(0, extra.find('=')) == name;
+    if (!replaced) env.push_back(entry);
+  }
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  std::vector<char*> cenv;
+  for (auto& e : env) cenv.push_back(e.data());
+  cenv.push_back(nullptr);
   RunResult result;
   pid_t pid;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, cargs.data(), environ) == 0) {
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, cargs.data(), cenv.data()) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

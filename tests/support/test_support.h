@@ -45,7 +45,9 @@ struct RunResult {
   std::string err;
 };
 // Runs the built hearth executable (or another program) with arguments, headless.
-RunResult RunProgramCapture(const std::string& program, const std::vector<std::string>& args);
+// extraEnv entries are "NAME=value" and replace variables of the same name.
+RunResult RunProgramCapture(const std::string& program, const std::vector<std::string>& args,
+                            const std::vector<std::string>& extraEnv = {});
 std::string HearthExecutable();
 
 }  // namespace hearth::test

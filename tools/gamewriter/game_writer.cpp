@@ -37,8 +37,10 @@ namespace {
 
 CStream WriteMainData(const GameFileContents& game) {
   std::mt19937 random(game.writerSeed);
-  const int32_t fill1 = static_cast<int32_t>(random() % 20);
-  const int32_t fill2 = static_cast<int32_t>(random() % 20);
+  int32_t fill1 = static_cast<int32_t>(random() % 20);
+  int32_t fill2 = static_cast<int32_t>(random() % 20);
+  if (game.fillCount1 >= 0) fill1 = game.fillCount1;
+  if (game.fillCount2 >= 0) fill2 = game.fillCount2;
   const int32_t seed = static_cast<int32_t>(random() % 1000000);
   CStream s;
   s.WriteInteger(fill1);

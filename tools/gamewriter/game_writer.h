@@ -43,6 +43,9 @@ struct GameFileContents {
   // Seeds the filler counts, the filler and the scramble seed; the same value gives
   // the same bytes.
   uint32_t writerSeed = 1;
+  // Filler counts before and after the scramble seed; negative: chosen from writerSeed.
+  int32_t fillCount1 = -1;
+  int32_t fillCount2 = -1;
   std::array<std::optional<CStream>, kSectionCount> sections;
 
   void SetSection(Section which, CStream bytes) { sections[static_cast<int>(which)] = std::move(bytes); }
