@@ -1,6 +1,7 @@
 #include "runner/game_information.h"
 #include "runner/runner_state.h"
 #include "runner/sections.h"
+#include "world/room.h"
 
 namespace hearth {
 
@@ -11,13 +12,6 @@ namespace {
 template <int32_t Version>
 bool ReadEmptyCountedSection(CStream& s) {
   return s.ReadInteger() == Version && s.ReadInteger() == 0;
-}
-
-bool ReadRoomsPlaceholder(CStream& s) {
-  if (!ReadEmptyCountedSection<kRoomsSectionVersion>(s)) return false;
-  s.ReadInteger();  // the two integers after the list
-  s.ReadInteger();
-  return true;
 }
 
 bool ReadGameInformationSection(CStream& s) { return ReadGameInformation(s, Runner().GameInformation); }
@@ -35,7 +29,7 @@ const std::array<SectionEntry, 14>& SectionTable() {
       {34, "Loading fonts", &ReadEmptyCountedSection<kFontsSectionVersion>},
       {36, "Loading time lines", &ReadEmptyCountedSection<kTimeLinesSectionVersion>},
       {38, "Loading objects", &ReadEmptyCountedSection<kObjectsSectionVersion>},
-      {40, "Loading rooms", &ReadRoomsPlaceholder},
+      {40, "Loading rooms", &ReadRoomsSection},
       {43, "Loading included files", &ReadEmptyCountedSection<kIncludedFilesSectionVersion>},
       {45, "Loading help", &ReadGameInformationSection},
       {47, "Loading library init code", &ReadLibraryInitCode},
