@@ -1,6 +1,7 @@
 #include "runner/game_information.h"
 #include "runner/runner_state.h"
 #include "runner/sections.h"
+#include "world/object.h"
 #include "world/room.h"
 
 namespace hearth {
@@ -28,7 +29,7 @@ const std::array<SectionEntry, 14>& SectionTable() {
       {32, "Loading scripts", &ReadEmptyCountedSection<kScriptsSectionVersion>},
       {34, "Loading fonts", &ReadEmptyCountedSection<kFontsSectionVersion>},
       {36, "Loading time lines", &ReadEmptyCountedSection<kTimeLinesSectionVersion>},
-      {38, "Loading objects", &ReadEmptyCountedSection<kObjectsSectionVersion>},
+      {38, "Loading objects", &ReadObjectsSection},
       {40, "Loading rooms", &ReadRoomsSection},
       {43, "Loading included files", &ReadEmptyCountedSection<kIncludedFilesSectionVersion>},
       {45, "Loading help", &ReadGameInformationSection},
