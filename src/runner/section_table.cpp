@@ -3,6 +3,7 @@
 #include "runner/sections.h"
 #include "world/object.h"
 #include "world/room.h"
+#include "world/time_line.h"
 
 namespace hearth {
 
@@ -28,7 +29,7 @@ const std::array<SectionEntry, 14>& SectionTable() {
       {30, "Loading paths", &ReadEmptyCountedSection<kPathsSectionVersion>},
       {32, "Loading scripts", &ReadEmptyCountedSection<kScriptsSectionVersion>},
       {34, "Loading fonts", &ReadEmptyCountedSection<kFontsSectionVersion>},
-      {36, "Loading time lines", &ReadEmptyCountedSection<kTimeLinesSectionVersion>},
+      {36, "Loading time lines", &ReadTimeLinesSection},
       {38, "Loading objects", &ReadObjectsSection},
       {40, "Loading rooms", &ReadRoomsSection},
       {43, "Loading included files", &ReadEmptyCountedSection<kIncludedFilesSectionVersion>},

@@ -1,0 +1,85 @@
+#include "world/time_line.h"
+
+#include <algorithm>
+
+#include "code/constants.h"
+#include "runner/sections.h"
+
+namespace hearth {
+
+namespace {
+int FindTimeLineByName(std::string_view name) { return TimeLines().Find(name); }
+}  // namespace
+
+int CTimeLine::FindMoment(int32_t step) const {
+  auto it = std::lower_bound(moments_.begin(), moments_.end(), step);
+  return it != moments_.end() && *it == step ? static_cast<int>(it - moments_.begin()) : -1;
+}
+
+int CTimeLine::MomentIndexAtOrAfter(double position) const {
+  // Moments are ascending, so the first with position <= step is a binary search.
+  auto it = std::lower_bound(moments_.begin(), moments_.end(), position,
+                             [](int32_t step, double pos) { return step < pos; });
+  return static_cast<int>(it - moments_.begin());
+}
+
+int CTimeLine::AddMoment(int32_t step) {
+  auto it = std::lower_bound(moments_.begin(), moments_.end(), step);
+  const auto index = it - moments_.begin();
+  if (it != moments_.end() && *it == step) return static_cast<int>(index);
+  moments_.insert(it, step);
+  events_.insert(events_.begin() + index, CEvent{});
+  return static_cast<int>(index);
+}
+
+void CTimeLine::RemoveMoment(int32_t step) {
+  const int i = FindMoment(step);
+  if (i < 0) return;
+  moments_.erase(moments_.begin() + i);
+  events_.erase(events_.begin() + i);
+}
+
+std::unique_ptr<CTimeLine> ReadTimeLineRecord(CStream& s) {
+  if (s.ReadInteger() != kTimeLineRecordVersion) return nullptr;
+  auto t = std::make_unique<CTimeLine>();
+  const int32_t count = s.ReadInteger();
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t step = s.ReadInteger();
+    CEvent event;
+    if (!ReadEventRecord(s, event)) return nullptr;
+    // Stored in ascending order; kept as stored.
+    t->moments_.push_back(step);
+    t->events_.push_back(std::move(event));
+  }
+  return t;
+}
+
+void WriteTimeLineRecord(CStream& s, const CTimeLine& t) {
+  s.WriteInteger(kTimeLineRecordVersion);
+  s.WriteInteger(t.Count());
+  for (int i = 0; i < t.Count(); ++i) {
+    s.WriteInteger(t.moments_[i]);
+    WriteEventRecord(s, t.events_[i]);
+  }
+}
+
+ResourceList<CTimeLine>& TimeLines() {
+  static ResourceList<CTimeLine> list;
+  return list;
+}
+
+bool ReadTimeLinesSection(CStream& s) {
+  SetResourceNameLookup(ResourceKind::TimeLine, &FindTimeLineByName);
+  return ReadResourceList(s, kTimeLinesSectionVersion, TimeLines(), &ReadTimeLineRecord);
+}
+
+void WriteTimeLinesSection(CStream& s, const ResourceList<CTimeLine>& timeLines) {
+  WriteResourceList(s, kTimeLinesSectionVersion, timeLines, &WriteTimeLineRecord);
+}
+
+int32_t AddTimeLine() {
+  const int32_t index = TimeLines().Count();
+  return TimeLines().Add("__newtimeline" + std::to_string(index), std::make_unique<CTimeLine>());
+}
+
+}  // namespace hearth

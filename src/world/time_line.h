@@ -1,0 +1,47 @@
+#pragma once
+// Time lines: moments (step numbers in ascending order), each with an action list.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runner/resource_list.h"
+#include "runner/stream.h"
+#include "world/object.h"
+
+namespace hearth {
+
+inline constexpr int32_t kTimeLineRecordVersion = 500;
+inline constexpr int32_t TimeLineEventType = 100000;
+
+class CTimeLine {
+ public:
+  int Count() const { return static_cast<int>(moments_.size()); }
+  CEvent* MomentEvent(int i) { return i >= 0 && i < Count() ? &events_[i] : nullptr; }
+  int32_t MomentStep(int i) const { return i >= 0 && i < Count() ? moments_[i] : 0; }
+  int FindMoment(int32_t step) const;
+  // 0 without moments; Count() when the last step is below the position; else the
+  // first moment whose step is at least the position.
+  int MomentIndexAtOrAfter(double position) const;
+  // Inserts an empty moment in order unless one with this step exists; returns its index.
+  int AddMoment(int32_t step);
+  void RemoveMoment(int32_t step);
+
+  friend std::unique_ptr<CTimeLine> ReadTimeLineRecord(CStream& s);
+  friend void WriteTimeLineRecord(CStream& s, const CTimeLine& timeLine);
+
+ private:
+  std::vector<int32_t> moments_;
+  std::vector<CEvent> events_;
+};
+
+std::unique_ptr<CTimeLine> ReadTimeLineRecord(CStream& s);
+void WriteTimeLineRecord(CStream& s, const CTimeLine& timeLine);
+
+ResourceList<CTimeLine>& TimeLines();
+bool ReadTimeLinesSection(CStream& s);
+void WriteTimeLinesSection(CStream& s, const ResourceList<CTimeLine>& timeLines);
+int32_t AddTimeLine();  // "__newtimeline" + index
+
+}  // namespace hearth
