@@ -1,0 +1,55 @@
+#include "world/event_lists.h"
+
+#include <array>
+
+#include "world/event_names.h"
+#include "world/object.h"
+
+namespace hearth {
+
+namespace {
+
+struct EventListTable {
+  std::array<std::array<std::vector<int32_t>, kEventNumbersPerType>, kEventTypeCount> lists;
+  std::vector<std::pair<int32_t, int32_t>> collisionPairs;
+};
+
+EventListTable& Table() {
+  static EventListTable table;
+  return table;
+}
+
+// The highest event number listed per type (inclusive); collisions use pairs instead.
+constexpr std::array<int32_t, kEventTypeCount> kLimits = {0, 0, 12, 16, -1, 128, 128, 128, 0, 128, 128};
+
+}  // namespace
+
+void BuildEventLists() {
+  EventListTable& t = Table();
+  const int32_t objectCount = ObjectCount();
+  for (int type = 0; type < kEventTypeCount; ++type) {
+    for (auto& list : t.lists[type]) list.clear();
+    for (int32_t number = 0; number <= kLimits[type]; ++number) {
+      for (int32_t object = 0; object < objectCount; ++object) {
+        if (ObjectExists(object) && FindEvent(object, type, number).event) t.lists[type][number].push_back(object);
+      }
+    }
+  }
+  t.collisionPairs.clear();
+  for (int32_t a = 0; a < objectCount; ++a) {
+    if (!ObjectExists(a)) continue;
+    for (int32_t b = 0; b < objectCount; ++b) {
+      if (FindEvent(a, ev_collision, b).event) t.collisionPairs.emplace_back(a, b);
+    }
+  }
+}
+
+const std::vector<int32_t>& EventObjects(int32_t type, int32_t number) {
+  static const std::vector<int32_t> none;
+  if (type < 0 || type >= kEventTypeCount || number < 0 || number >= kEventNumbersPerType) return none;
+  return Table().lists[type][number];
+}
+
+const std::vector<std::pair<int32_t, int32_t>>& CollisionPairs() { return Table().collisionPairs; }
+
+}  // namespace hearth
