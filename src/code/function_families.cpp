@@ -1,5 +1,6 @@
 // The one place that fixes the order in which the function families register.
 #include "code/function_registry.h"
+#include "datastructures/ds_functions.h"
 
 namespace hearth {
 
@@ -8,6 +9,7 @@ void RegisterAllFunctions() {
   if (done) return;
   done = true;
   // Each family adds its call here, in the order the families register.
+  RegisterDataStructureFunctions();
 }
 
 }  // namespace hearth

@@ -1,0 +1,79 @@
+#include "datastructures/ds_list.h"
+
+#include <algorithm>
+
+#include "datastructures/ds_random.h"
+#include "datastructures/ds_values.h"
+
+namespace hearth {
+
+void CDS_List::Insert(int pos, const RValue& v) {
+  if (pos < 0 || pos > Size()) return;
+  values_.insert(values_.begin() + pos, v);
+}
+
+void CDS_List::Replace(int pos, const RValue& v) {
+  if (pos < 0 || pos >= Size()) return;
+  values_[static_cast<size_t>(pos)] = v;
+}
+
+void CDS_List::Delete(int pos) {
+  if (pos < 0 || pos >= Size()) return;
+  values_.erase(values_.begin() + pos);
+}
+
+int CDS_List::FindIndex(const RValue& v) const {
+  for (size_t i = 0; i < values_.size(); ++i)
+    if (ValuesEqual(values_[i], v)) return static_cast<int>(i);
+  return -1;
+}
+
+RValue CDS_List::FindValue(int pos) const {
+  if (pos < 0 || pos >= Size()) return RValue();
+  return values_[static_cast<size_t>(pos)];
+}
+
+void CDS_List::Sort(bool ascending) {
+  // A stable merge sort gives what moving each entry towards the front gives: equal
+  // entries keep their order ascending. Descending, each entry passes over the equal
+  // ones before it, so equal entries end up reversed: reverse first, then sort stably.
+  if (ascending) {
+    std::stable_sort(values_.begin(), values_.end(),
+                     [](const RValue& a, const RValue& b) { return CompareValues(a, b) < 0; });
+  } else {
+    std::reverse(values_.begin(), values_.end());
+    std::stable_sort(values_.begin(), values_.end(),
+                     [](const RValue& a, const RValue& b) { return CompareValues(a, b) > 0; });
+  }
+}
+
+void CDS_List::Shuffle() {
+  int count = Size();
+  for (int64_t k = 0; k < 8 * static_cast<int64_t>(count); ++k) {
+    int i = DsRandomBelow(count);
+    int j = DsRandomBelow(count);
+    std::swap(values_[static_cast<size_t>(i)], values_[static_cast<size_t>(j)]);
+  }
+}
+
+std::string CDS_List::Write() const {
+  CStream s;
+  s.WriteInteger(kTextKind);
+  s.WriteInteger(Size());
+  for (const RValue& v : values_) WriteDsValue(s, v);
+  return StreamToHex(s);
+}
+
+bool CDS_List::Read(std::string_view text) {
+  CStream s;
+  if (!OpenDsText(text, kTextKind, s) || s.Remaining() < 4) return false;
+  int32_t count = s.ReadInteger();
+  if (!CountFits(s, count)) return false;
+  std::vector<RValue> values(static_cast<size_t>(count));
+  for (RValue& v : values)
+    if (!ReadDsValue(s, v)) return false;
+  values_ = std::move(values);
+  return true;
+}
+
+}  // namespace hearth

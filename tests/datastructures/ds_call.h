@@ -1,0 +1,45 @@
+#pragma once
+// Calls "ds_" functions the way compiled code does: through the registry, with the
+// registered number of arguments.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "code/error_report.h"
+#include "code/function_registry.h"
+#include "code/rvalue.h"
+
+namespace hearth::test {
+
+inline RValue Call(std::string_view name, std::initializer_list<RValue> args = {}) {
+  RegisterAllFunctions();
+  int index = FindBuiltinFunction(name);
+  EXPECT_GE(index, 0) << name;
+  if (index < 0) return RValue();
+  const RegisteredFunction& f = RegisteredFunctions()[static_cast<size_t>(index)];
+  EXPECT_EQ(f.argumentCount, static_cast<int>(args.size())) << name;
+  RValue slots[kMaxFunctionArguments];
+  int argc = 0;
+  for (const RValue& a : args) slots[argc++] = a;
+  RValue result;
+  f.handler(nullptr, nullptr, argc, slots, result);
+  return result;
+}
+
+inline int CallId(std::string_view name) { return static_cast<int>(Call(name).real); }
+
+// Clears the error state and says, afterwards, which error (if any) was reported.
+class ErrorWatch {
+ public:
+  ErrorWatch() { GetErrorState() = {}; }
+  bool Any() const { return GetErrorState().occurred; }
+  std::string Last() const { return GetErrorState().last; }
+};
+
+inline bool IsReal(const RValue& v, double r) { return v.IsReal() && v.real == r; }
+inline bool IsString(const RValue& v, std::string_view s) { return v.IsString() && v.string.view() == s; }
+
+}  // namespace hearth::test
