@@ -1,3 +1,7 @@
+#include "resources/background.h"
+#include "resources/font.h"
+#include "resources/path.h"
+#include "resources/sprite_list.h"
 #include "runner/game_information.h"
 #include "runner/runner_state.h"
 #include "runner/sections.h"
@@ -24,11 +28,11 @@ const std::array<SectionEntry, 14>& SectionTable() {
   static const std::array<SectionEntry, 14> table = {{
       {0, "Loading extension packages", &ReadEmptyCountedSection<kExtensionsSectionVersion>},
       {5, "Loading sounds", &ReadEmptyCountedSection<kSoundsSectionVersion>},
-      {10, "Loading sprites", &ReadEmptyCountedSection<kSpritesSectionVersion>},
-      {23, "Loading backgrounds", &ReadEmptyCountedSection<kBackgroundsSectionVersion>},
-      {30, "Loading paths", &ReadEmptyCountedSection<kPathsSectionVersion>},
+      {10, "Loading sprites", &LoadSprites},
+      {23, "Loading backgrounds", &LoadBackgrounds},
+      {30, "Loading paths", &LoadPaths},
       {32, "Loading scripts", &ReadEmptyCountedSection<kScriptsSectionVersion>},
-      {34, "Loading fonts", &ReadEmptyCountedSection<kFontsSectionVersion>},
+      {34, "Loading fonts", &LoadFonts},
       {36, "Loading time lines", &ReadTimeLinesSection},
       {38, "Loading objects", &ReadObjectsSection},
       {40, "Loading rooms", &ReadRoomsSection},

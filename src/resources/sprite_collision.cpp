@@ -1,0 +1,204 @@
+// The per-pixel collision tests. A room pixel is mapped back into the sprite's image
+// by one of three forms (integer, scaled, rotated and scaled); the integer form is
+// also done a row run at a time on the mask bits.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "resources/sprite.h"
+
+namespace hearth {
+
+namespace {
+
+enum class Form { Integer, Scaled, Rotated };
+
+uint64_t Ones(int count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
+
+// One sprite frame placed in the room, ready for pixel look-ups.
+class Sampler {
+ public:
+  Sampler(const CSprite& s, const SpritePlacement& at)
+      : frame_(s.ReduceFrame(at.frame)),
+        mask_(s.MaskFor(frame_)),
+        w_(s.Width()),
+        h_(s.Height()),
+        ox_(s.XOrigin()),
+        oy_(s.YOrigin()),
+        px_(at.x),
+        py_(at.y),
+        sx_(at.xscale),
+        sy_(at.yscale) {
+    const double theta = -at.angle * std::numbers::pi / 180.0;
+    cos_ = std::cos(theta);
+    sin_ = std::sin(theta);
+  }
+
+  bool Integer(int64_t x, int64_t y) const { return Image(ox_ + (x - px_), oy_ + (y - py_)); }
+  bool Scaled(double x, double y) const {
+    return Image(std::floor((x - px_) / sx_ + ox_), std::floor((y - py_) / sy_ + oy_));
+  }
+  bool Rotated(double x, double y) const {
+    const double dx = x - px_, dy = y - py_;
+    return Image(std::floor((dx * cos_ + dy * sin_) / sx_ + ox_), std::floor((dy * cos_ - dx * sin_) / sy_ + oy_));
+  }
+  bool Look(Form form, double x, double y) const {
+    switch (form) {
+      case Form::Integer: return Integer(static_cast<int64_t>(x), static_cast<int64_t>(y));
+      case Form::Scaled: return Scaled(x, y);
+      case Form::Rotated: return Rotated(x, y);
+    }
+    return false;
+  }
+
+  // Room columns [first, last] that map inside the image in the integer form.
+  int64_t FirstX() const { return px_ - ox_; }
+  int64_t LastX() const { return px_ - ox_ + w_ - 1; }
+  int64_t FirstY() const { return py_ - oy_; }
+  int64_t LastY() const { return py_ - oy_ + h_ - 1; }
+  // count bits from room pixel (x, y) rightwards, all inside the image.
+  uint64_t Run(int64_t x, int64_t y, int count) const {
+    if (!mask_) return Ones(count);
+    return mask_->Bits(static_cast<int>(ox_ + (x - px_)), static_cast<int>(oy_ + (y - py_)), count);
+  }
+
+ private:
+  bool Image(double ix, double iy) const {
+    if (!(ix >= 0 && ix < w_ && iy >= 0 && iy < h_)) return false;  // also rejects NaN
+    return Image(static_cast<int64_t>(ix), static_cast<int64_t>(iy));
+  }
+  bool Image(int64_t ix, int64_t iy) const {
+    if (ix < 0 || ix >= w_ || iy < 0 || iy >= h_) return false;
+    return !mask_ || mask_->Get(static_cast<int>(ix), static_cast<int>(iy));
+  }
+
+  int frame_;
+  const CollisionMask* mask_;
+  int64_t w_, h_, ox_, oy_, px_, py_;
+  double sx_, sy_, cos_ = 1, sin_ = 0;
+};
+
+struct Span {
+  int64_t lo, hi;
+  bool Empty() const { return lo > hi; }
+};
+
+Span Meet(Span a, Span b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
+
+bool Unrotated(const SpritePlacement& at) { return at.xscale == 1 && at.yscale == 1 && at.angle == 0; }
+
+// True when some room pixel of the area is set in every sampler, in the integer form.
+template <size_t N>
+bool AnyRunsOverlap(const Sampler* const (&samplers)[N], Span xs, Span ys) {
+  for (const Sampler* s : samplers) {
+    xs = Meet(xs, {s->FirstX(), s->LastX()});
+    ys = Meet(ys, {s->FirstY(), s->LastY()});
+  }
+  if (xs.Empty() || ys.Empty()) return false;
+  for (int64_t y = ys.lo; y <= ys.hi; ++y) {
+    for (int64_t x = xs.lo; x <= xs.hi; x += 64) {
+      const int count = static_cast<int>(std::min<int64_t>(64, xs.hi - x + 1));
+      uint64_t bits = Ones(count);
+      for (const Sampler* s : samplers) bits &= s->Run(x, y, count);
+      if (bits) return true;
+    }
+  }
+  return false;
+}
+
+// Scans the area x outer, y inner with form; accept filters room pixels.
+template <class Accept>
+bool AnyPixel(const Sampler& s, Form form, Span xs, Span ys, Accept accept) {
+  for (int64_t x = xs.lo; x <= xs.hi; ++x) {
+    for (int64_t y = ys.lo; y <= ys.hi; ++y) {
+      if (accept(x, y) && s.Look(form, static_cast<double>(x), static_cast<double>(y))) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CollideSprites(const CSprite& a, const SpritePlacement& pa, const BBoxRect& boxA, const CSprite& b,
+                    const SpritePlacement& pb, const BBoxRect& boxB) {
+  if (a.FrameCount() == 0 || b.FrameCount() == 0) return false;
+  const Span xs{std::max(boxA.left, boxB.left), std::min(boxA.right, boxB.right)};
+  const Span ys{std::max(boxA.top, boxB.top), std::min(boxA.bottom, boxB.bottom)};
+  if (xs.Empty() || ys.Empty()) return false;
+  const Sampler sa(a, pa), sb(b, pb);
+  if (Unrotated(pa) && Unrotated(pb)) {
+    const Sampler* const both[2] = {&sa, &sb};
+    return AnyRunsOverlap(both, xs, ys);
+  }
+  const Form form = (pa.angle != 0 || pb.angle != 0) ? Form::Rotated : Form::Scaled;
+  for (int64_t x = xs.lo; x <= xs.hi; ++x) {
+    for (int64_t y = ys.lo; y <= ys.hi; ++y) {
+      const double rx = static_cast<double>(x), ry = static_cast<double>(y);
+      if (sa.Look(form, rx, ry) && sb.Look(form, rx, ry)) return true;
+    }
+  }
+  return false;
+}
+
+bool CollidePoint(const CSprite& s, const SpritePlacement& at, int px, int py) {
+  if (!s.MasksBuilt()) return true;
+  if (s.FrameCount() == 0) return false;
+  const Sampler sampler(s, at);
+  return at.angle != 0 ? sampler.Rotated(px, py) : sampler.Scaled(px, py);
+}
+
+bool CollideRectangle(const CSprite& s, const SpritePlacement& at, const BBoxRect& box, const BBoxRect& rect) {
+  if (!s.MasksBuilt()) return true;
+  if (s.FrameCount() == 0) return false;
+  const Span xs{std::max(box.left, rect.left), std::min(box.right, rect.right)};
+  const Span ys{std::max(box.top, rect.top), std::min(box.bottom, rect.bottom)};
+  if (xs.Empty() || ys.Empty()) return false;
+  const Sampler sampler(s, at);
+  if (Unrotated(at)) {
+    const Sampler* const one[1] = {&sampler};
+    return AnyRunsOverlap(one, xs, ys);
+  }
+  return AnyPixel(sampler, Form::Rotated, xs, ys, [](int64_t, int64_t) { return true; });
+}
+
+bool CollideEllipse(const CSprite& s, const SpritePlacement& at, const BBoxRect& box, const BBoxRect& rect) {
+  if (!s.MasksBuilt()) return true;
+  if (s.FrameCount() == 0) return false;
+  const Span xs{std::max(box.left, rect.left), std::min(box.right, rect.right)};
+  const Span ys{std::max(box.top, rect.top), std::min(box.bottom, rect.bottom)};
+  if (xs.Empty() || ys.Empty()) return false;
+  const double cx = (rect.left + rect.right) / 2.0, rx = (rect.right - rect.left) / 2.0;
+  const double cy = (rect.top + rect.bottom) / 2.0, ry = (rect.bottom - rect.top) / 2.0;
+  const auto inside = [&](int64_t x, int64_t y) {
+    const double u = (x - cx) / rx, v = (y - cy) / ry;
+    return u * u + v * v <= 1.0;
+  };
+  const Sampler sampler(s, at);
+  return AnyPixel(sampler, Unrotated(at) ? Form::Integer : Form::Rotated, xs, ys, inside);
+}
+
+bool CollideLine(const CSprite& s, const SpritePlacement& at, const BBoxRect& box, int x1, int y1, int x2, int y2) {
+  if (!s.MasksBuilt()) return true;
+  if (s.FrameCount() == 0) return false;
+  if (x1 == x2 || y1 == y2) {
+    return CollideRectangle(s, at, box, {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)});
+  }
+  const bool alongY = std::abs(int64_t{x2} - x1) < std::abs(int64_t{y2} - y1);
+  // (major, minor) coordinates of the two ends, ordered along the major axis.
+  double m1 = alongY ? y1 : x1, n1 = alongY ? x1 : y1;
+  double m2 = alongY ? y2 : x2, n2 = alongY ? x2 : y2;
+  if (m1 > m2) std::swap(m1, m2), std::swap(n1, n2);
+  const int64_t from = std::max<int64_t>(static_cast<int64_t>(m1), alongY ? box.top : box.left);
+  const int64_t to = std::min<int64_t>(static_cast<int64_t>(m2), alongY ? box.bottom : box.right);
+  const Sampler sampler(s, at);
+  for (int64_t t = from; t <= to; ++t) {
+    const double other = n1 + (n2 - n1) * (static_cast<double>(t) - m1) / (m2 - m1);
+    const bool set = alongY ? sampler.Rotated(other, static_cast<double>(t)) : sampler.Rotated(static_cast<double>(t), other);
+    if (set) return true;
+  }
+  return false;
+}
+
+}  // namespace hearth
