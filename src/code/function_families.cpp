@@ -1,4 +1,6 @@
 // The one place that fixes the order in which the function families register.
+#include "code/function_math.h"
+#include "code/function_misc.h"
 #include "code/function_registry.h"
 #include "datastructures/ds_functions.h"
 
@@ -9,6 +11,8 @@ void RegisterAllFunctions() {
   if (done) return;
   done = true;
   // Each family adds its call here, in the order the families register.
+  RegisterMathFunctions();
+  RegisterMiscFunctions();
   RegisterDataStructureFunctions();
 }
 

@@ -1,0 +1,121 @@
+// The constant table: built-in constants in their order, and how names are found.
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <set>
+#include <string>
+
+#include "code/constants.h"
+
+namespace hearth {
+namespace {
+
+double Value(const std::string& name) {
+  RValue v;
+  EXPECT_TRUE(FindConstant(name, v)) << name;
+  return v.real;
+}
+
+int PositionOf(const std::string& name) {
+  const auto& table = ConstantTable();
+  for (size_t i = 0; i < kBuiltinConstantCount && i < table.size(); ++i) {
+    if (table[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+TEST(Constants, BuiltinTableHasEveryEntryOnceInOrder) {
+  const auto& table = ConstantTable();
+  ASSERT_GE(table.size(), static_cast<size_t>(kBuiltinConstantCount));
+  std::set<std::string> names;
+  for (int i = 0; i < kBuiltinConstantCount; ++i) {
+    EXPECT_TRUE(table[i].value.IsReal()) << table[i].name;
+    EXPECT_TRUE(names.insert(table[i].name).second) << table[i].name << " is defined twice";
+  }
+  // Landmarks along the table: where each group starts and ends.
+  const struct {
+    int position;
+    const char* name;
+    double value;
+  } landmarks[] = {
+      {0, "self", -1},
+      {5, "local", -7},
+      {8, "pi", std::numbers::pi},
+      {9, "pr_pointlist", 1},
+      {14, "pr_trianglefan", 6},
+      {15, "c_aqua", 16776960},
+      {33, "c_orange", 4235519},
+      {34, "bm_normal", 0},
+      {48, "bm_src_alpha_sat", 11},
+      {56, "se_equalizer", 64},
+      {70, "vk_enter", 13},
+      {90, "vk_pagedown", 34},
+      {102, "vk_f12", 123},
+      {112, "vk_numpad9", 105},
+      {123, "vk_ralt", 165},
+      {124, "ev_create", 0},
+      {134, "ev_keyrelease", 10},
+      {153, "ev_joystick1_button1", 21},
+      {160, "ev_joystick1_button8", 28},
+      {165, "ev_joystick2_button1", 36},
+      {181, "ev_global_middle_release", 58},
+      {183, "ev_mouse_wheel_down", 61},
+      {193, "ev_no_more_health", 9},
+      {209, "ev_user15", 25},
+      {210, "ev_close_button", 30},
+      {223, "fa_archive", 32},
+      {226, "cr_arrow", -2},
+      {227, "cr_arrrow", -2},
+      {230, "cr_size_nesw", -6},
+      {246, "cr_size_all", -22},
+      {247, "pt_shape_pixel", 0},
+      {260, "pt_shape_snow", 13},
+      {275, "ps_change_motion", 2},
+      {276, "ef_explosion", 0},
+      {287, "ef_snow", 11},
+  };
+  for (const auto& l : landmarks) {
+    EXPECT_EQ(PositionOf(l.name), l.position) << l.name;
+    EXPECT_EQ(Value(l.name), l.value) << l.name;
+  }
+  for (int i = 0; i < kBuiltinConstantCount; ++i) {
+    if (table[i].name.starts_with("cr_")) {
+      EXPECT_NE(table[i].value.real, -5) << table[i].name;
+    }
+  }
+  EXPECT_EQ(Value("c_silver"), Value("c_ltgray"));
+  EXPECT_EQ(Value("vk_return"), 13);
+  EXPECT_EQ(Value("ev_step"), 3);
+  EXPECT_EQ(Value("ev_collision"), 4);
+}
+
+int SpriteNamed(std::string_view name) { return name == "thing" || name == "sprOnly" ? 4 : -1; }
+int ObjectNamed(std::string_view name) { return name == "thing" ? 7 : -1; }
+int RoomNamed(std::string_view name) { return name == "c_red" ? 2 : -1; }
+
+TEST(Constants, ResourceNamesComeFirstAndLaterDefinitionsWin) {
+  SetResourceNameLookup(ResourceKind::Sprite, &SpriteNamed);
+  SetResourceNameLookup(ResourceKind::Object, &ObjectNamed);
+  SetResourceNameLookup(ResourceKind::Room, &RoomNamed);
+  EXPECT_EQ(Value("thing"), 7);   // the object hides the sprite of the same name
+  EXPECT_EQ(Value("sprOnly"), 4);
+  EXPECT_EQ(Value("c_red"), 2);   // a resource hides a built-in constant
+  SetResourceNameLookup(ResourceKind::Sprite, nullptr);
+  SetResourceNameLookup(ResourceKind::Object, nullptr);
+  SetResourceNameLookup(ResourceKind::Room, nullptr);
+  EXPECT_EQ(Value("c_red"), 255);
+
+  DefineConstant("test_greeting", RValue("hello"));
+  RValue v;
+  ASSERT_TRUE(FindConstant("test_greeting", v));
+  EXPECT_TRUE(v.IsString());
+  EXPECT_EQ(v.string.view(), "hello");
+  DefineConstant("test_greeting", 3);
+  ASSERT_TRUE(FindConstant("test_greeting", v));
+  EXPECT_EQ(v.real, 3);
+  EXPECT_FALSE(FindConstant("Self", v));  // names are case-sensitive
+  EXPECT_FALSE(FindConstant("", v));
+}
+
+}  // namespace
+}  // namespace hearth
