@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace hearth {
 
@@ -142,8 +143,8 @@ Constants::Constants() {
             0);
 }
 
-void SetResourceNameLookup(ResourceKind kind, ResourceNameLookup lookup) {
-  Table().lookups[static_cast<int>(kind)] = lookup;
+ResourceNameLookup SetResourceNameLookup(ResourceKind kind, ResourceNameLookup lookup) {
+  return std::exchange(Table().lookups[static_cast<int>(kind)], lookup);
 }
 
 void DefineConstant(std::string_view name, RValue value) { Table().Define(name, std::move(value)); }

@@ -14,7 +14,8 @@ namespace hearth {
 enum class ResourceKind { Object, Sprite, Sound, Background, Path, Font, TimeLine, Script, Room, Count };
 // Returns the index of the resource with exactly this name, or -1.
 using ResourceNameLookup = int (*)(std::string_view name);
-void SetResourceNameLookup(ResourceKind kind, ResourceNameLookup lookup);
+// Returns the lookup it replaces.
+ResourceNameLookup SetResourceNameLookup(ResourceKind kind, ResourceNameLookup lookup);
 
 struct ConstantEntry {
   std::string name;

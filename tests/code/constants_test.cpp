@@ -94,15 +94,15 @@ int ObjectNamed(std::string_view name) { return name == "thing" ? 7 : -1; }
 int RoomNamed(std::string_view name) { return name == "c_red" ? 2 : -1; }
 
 TEST(Constants, ResourceNamesComeFirstAndLaterDefinitionsWin) {
-  SetResourceNameLookup(ResourceKind::Sprite, &SpriteNamed);
-  SetResourceNameLookup(ResourceKind::Object, &ObjectNamed);
-  SetResourceNameLookup(ResourceKind::Room, &RoomNamed);
+  const ResourceNameLookup sprites = SetResourceNameLookup(ResourceKind::Sprite, &SpriteNamed);
+  const ResourceNameLookup objects = SetResourceNameLookup(ResourceKind::Object, &ObjectNamed);
+  const ResourceNameLookup rooms = SetResourceNameLookup(ResourceKind::Room, &RoomNamed);
   EXPECT_EQ(Value("thing"), 7);   // the object hides the sprite of the same name
   EXPECT_EQ(Value("sprOnly"), 4);
   EXPECT_EQ(Value("c_red"), 2);   // a resource hides a built-in constant
-  SetResourceNameLookup(ResourceKind::Sprite, nullptr);
-  SetResourceNameLookup(ResourceKind::Object, nullptr);
-  SetResourceNameLookup(ResourceKind::Room, nullptr);
+  SetResourceNameLookup(ResourceKind::Sprite, sprites);
+  SetResourceNameLookup(ResourceKind::Object, objects);
+  SetResourceNameLookup(ResourceKind::Room, rooms);
   EXPECT_EQ(Value("c_red"), 255);
 
   DefineConstant("test_greeting", RValue("hello"));
