@@ -3,6 +3,8 @@
 #include "code/function_misc.h"
 #include "code/function_registry.h"
 #include "datastructures/ds_functions.h"
+#include "runner/included_files.h"
+#include "system/file_functions.h"
 
 namespace hearth {
 
@@ -14,6 +16,8 @@ void RegisterAllFunctions() {
   RegisterMathFunctions();
   RegisterMiscFunctions();
   RegisterDataStructureFunctions();
+  RegisterIncludedFileFunctions();
+  RegisterFileFunctions();
 }
 
 }  // namespace hearth

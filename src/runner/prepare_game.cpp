@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runner/game_loader.h"
+#include "runner/included_files.h"
 #include "runner/loading_window.h"
 #include "runner/messages.h"
 #include "runner/runner_state.h"
@@ -25,7 +26,7 @@ bool Nothing() { return true; }
 // Steps whose subsystems do not exist yet do nothing; each subsystem puts its own
 // function in its row when it arrives.
 constexpr PrepareStep kSteps[] = {
-    {50, "Extracting included files", &Nothing, nullptr},
+    {50, "Extracting included files", &ExportAllIncludedFiles, nullptr},
     {54, "Preparing extension pacakges", &Nothing, "Failed to prepare extension packages."},
     {56, "Preparing constants", &Nothing, "Failed to define the constants."},
     {58, "Compiling scripts", &Nothing, "Failed to compile the scripts."},
@@ -61,6 +62,6 @@ bool PrepareGame() {
   return true;
 }
 
-void ShutdownGame() {}
+void ShutdownGame() { RemoveAllExportedFiles(); }
 
 }  // namespace hearth

@@ -20,6 +20,7 @@ struct RunOptions {
   bool hasSeed = false;
   int64_t seed = 0;          // random seed at every game start
   std::vector<std::string> gameArguments;  // what the game sees as its command line
+  std::string programPath;                 // what the game sees as its own path
 };
 
 struct RunnerState {

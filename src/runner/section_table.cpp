@@ -3,6 +3,7 @@
 #include "resources/path.h"
 #include "resources/sprite_list.h"
 #include "runner/game_information.h"
+#include "runner/included_files.h"
 #include "runner/runner_state.h"
 #include "runner/sections.h"
 #include "world/object.h"
@@ -36,7 +37,7 @@ const std::array<SectionEntry, 14>& SectionTable() {
       {36, "Loading time lines", &ReadTimeLinesSection},
       {38, "Loading objects", &ReadObjectsSection},
       {40, "Loading rooms", &ReadRoomsSection},
-      {43, "Loading included files", &ReadEmptyCountedSection<kIncludedFilesSectionVersion>},
+      {43, "Loading included files", &LoadIncludedFiles},
       {45, "Loading help", &ReadGameInformationSection},
       {47, "Loading library init code", &ReadLibraryInitCode},
       {49, "Loading room order", &ReadRoomOrder},

@@ -149,6 +149,8 @@ int RunProgram(const std::string& executablePath, const std::vector<std::string>
     }
   }
 
+  std::error_code pathError;
+  runner.options.programPath = std::filesystem::absolute(cl.gameFile, pathError).string();
   bool ok = false;
   try {
     ok = LoadGameFile(cl.gameFile);
