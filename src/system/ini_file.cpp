@@ -86,15 +86,16 @@ void IniFile::Load() {
   known_ = true;
   inode_ = st.st_ino;
   size_ = st.st_size;
-  modified_ = st.st_mtim;
+  modifiedSeconds_ = st.st_mtim.tv_sec;
+  modifiedNanoseconds_ = st.st_mtim.tv_nsec;
 }
 
 void IniFile::Refresh() {
   struct stat st;
   const bool exists = stat(path_.c_str(), &st) == 0;
   if (!exists && !known_) return;
-  if (exists && known_ && st.st_ino == inode_ && st.st_size == size_ && st.st_mtim.tv_sec == modified_.tv_sec &&
-      st.st_mtim.tv_nsec == modified_.tv_nsec) {
+  if (exists && known_ && st.st_ino == inode_ && st.st_size == size_ && st.st_mtim.tv_sec == modifiedSeconds_ &&
+      st.st_mtim.tv_nsec == modifiedNanoseconds_) {
     return;
   }
   Load();
@@ -112,7 +113,8 @@ bool IniFile::Save() {
     known_ = true;
     inode_ = st.st_ino;
     size_ = st.st_size;
-    modified_ = st.st_mtim;
+    modifiedSeconds_ = st.st_mtim.tv_sec;
+    modifiedNanoseconds_ = st.st_mtim.tv_nsec;
   }
   return true;
 }

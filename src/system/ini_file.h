@@ -6,7 +6,7 @@
 
 #include <sys/types.h>
 
-#include <ctime>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,7 +46,8 @@ class IniFile {
   bool known_ = false;
   ino_t inode_ = 0;
   off_t size_ = 0;
-  timespec modified_{};
+  int64_t modifiedSeconds_ = 0;
+  int64_t modifiedNanoseconds_ = 0;
 };
 
 // The number reader of INI values: digits, one "." or "," separator, an "E" exponent,

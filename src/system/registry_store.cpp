@@ -52,13 +52,13 @@ std::string FullKeyPath(RegistryHive root, std::string_view key) {
   return path;
 }
 
-std::string Escape(std::string_view text, std::string_view special, bool escapeFirst) {
+std::string Escape(std::string_view text, std::string_view reserved, bool escapeFirst) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     const bool first = i == 0 && escapeFirst && (c == '[' || c == ';' || c == ' ');
-    if (c < 0x20 || c == 0x7F || c == '%' || special.find(static_cast<char>(c)) != std::string_view::npos || first) {
+    if (c < 0x20 || c == 0x7F || c == '%' || reserved.find(static_cast<char>(c)) != std::string_view::npos || first) {
       char hex[4];
       std::snprintf(hex, sizeof hex, "%%%02X", c);
       out += hex;
@@ -119,8 +119,8 @@ bool RegistryStore::Refresh() {
     known_ = false;
     return changed;
   }
-  if (known_ && st.st_ino == inode_ && st.st_size == size_ && st.st_mtim.tv_sec == modified_.tv_sec &&
-      st.st_mtim.tv_nsec == modified_.tv_nsec) {
+  if (known_ && st.st_ino == inode_ && st.st_size == size_ && st.st_mtim.tv_sec == modifiedSeconds_ &&
+      st.st_mtim.tv_nsec == modifiedNanoseconds_) {
     return false;
   }
   std::ifstream in(file_, std::ios::binary);
@@ -130,7 +130,8 @@ bool RegistryStore::Refresh() {
   known_ = true;
   inode_ = st.st_ino;
   size_ = st.st_size;
-  modified_ = st.st_mtim;
+  modifiedSeconds_ = st.st_mtim.tv_sec;
+  modifiedNanoseconds_ = st.st_mtim.tv_nsec;
   return true;
 }
 
@@ -221,7 +222,8 @@ bool RegistryStore::Write(RegistryHive root, std::string_view key, std::string_v
     known_ = true;
     inode_ = st.st_ino;
     size_ = st.st_size;
-    modified_ = st.st_mtim;
+    modifiedSeconds_ = st.st_mtim.tv_sec;
+    modifiedNanoseconds_ = st.st_mtim.tv_nsec;
   }
   return true;
 }

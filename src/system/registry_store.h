@@ -15,7 +15,7 @@
 
 #include <sys/types.h>
 
-#include <ctime>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,7 +58,8 @@ class RegistryStore {
   bool known_ = false;
   ino_t inode_ = 0;
   off_t size_ = 0;
-  timespec modified_{};
+  int64_t modifiedSeconds_ = 0;
+  int64_t modifiedNanoseconds_ = 0;
 };
 
 // The store of the current user, where the game's values live.

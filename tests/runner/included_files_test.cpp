@@ -35,6 +35,7 @@ class IncludedFilesTest : public GameFilesTest {
   }
   void TearDown() override {
     IncludedFiles().clear();
+    RemoveTempDirectory();
     GameFilesTest::TearDown();
   }
 };
