@@ -34,13 +34,13 @@ mode_t DefaultMode() {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents) {
+bool WriteFileAtomically(const std::string& path, std::string_view contents, bool durable) {
   std::string temp = path + std::string(kAtomicTempSuffix) + "XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   const mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultMode();
-  const bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, contents) && fsync(fd) == 0;
+  const bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, contents) && (!durable || fsync(fd) == 0);
   if (close(fd) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
     unlink(temp.c_str());
     return false;

@@ -13,7 +13,10 @@ namespace hearth {
 inline constexpr std::string_view kAtomicTempSuffix = ".tmp-";
 
 // Returns false (and leaves the original untouched) when any step fails. A new file
-// gets the default permissions; an existing one keeps its own.
-bool WriteFileAtomically(const std::string& path, std::string_view contents);
+// gets the default permissions; an existing one keeps its own. durable waits until
+// the new contents are on the disk before they replace the old (milliseconds per
+// write); without it a power cut shortly after may still lose the change, but a crash
+// of the runner never mixes old and new.
+bool WriteFileAtomically(const std::string& path, std::string_view contents, bool durable = true);
 
 }  // namespace hearth

@@ -107,7 +107,9 @@ bool IniFile::Save() {
     text += line;
     text += lineEnd_;
   }
-  if (!WriteFileAtomically(path_, text)) return false;
+  // Games write INI files key by key, often dozens at a time: waiting for the disk
+  // on each would stall the game, and the file is replaced whole in any case.
+  if (!WriteFileAtomically(path_, text, false)) return false;
   struct stat st;
   if (stat(path_.c_str(), &st) == 0) {
     known_ = true;
