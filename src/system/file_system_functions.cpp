@@ -75,7 +75,18 @@ void FileRename(CInstance*, CInstance*, int, RValue* args, RValue&) {
   if (Secure() && (HasPathSeparator(from) || HasPathSeparator(to))) {
     return FileError("In Secure mode you cannot rename file " + from + " into " + to);
   }
-  RenameNoReplace(GamePath(from), GamePath(to));
+  const std::string source = GamePath(from);
+  std::string target = GamePath(to);
+  if (target == source) {
+    // Only the letter case changes: the new name is taken as written.
+    const size_t cut = target.rfind('/');
+    const size_t given = to.find_last_of("\\/");
+    target = target.substr(0, cut == std::string::npos ? 0 : cut + 1) +
+             to.substr(given == std::string::npos ? 0 : given + 1);
+    if (target != source) std::rename(source.c_str(), target.c_str());
+    return;
+  }
+  RenameNoReplace(source, target);
 }
 
 void FileCopy(CInstance*, CInstance*, int, RValue* args, RValue&) {

@@ -73,6 +73,21 @@ TEST_F(IncludedFilesTest, SectionRoundTripsThroughTheGameFile) {
   }
 }
 
+TEST_F(IncludedFilesTest, ARunningGameExportsAtStartAndRemovesAtTheEnd) {
+  std::vector<CDataFile> files = {File("stays.txt", 2), File("goes.txt", 2)};
+  files[0].RemoveAtEnd = false;
+  CStream section;
+  WriteIncludedFiles(section, files);
+  GameFileContents game;
+  game.SetSection(Section::IncludedFiles, section);
+  ASSERT_TRUE(WriteGameFile(game).SaveToFile(dir_ / "demo.game"));
+  const auto run = RunProgramCapture(HearthExecutable(), {"--headless", (dir_ / "demo.game").string()},
+                                     {"TMPDIR=" + dir_.path().string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Contents(Work("stays.txt")), "data");
+  EXPECT_FALSE(std::filesystem::exists(Work("goes.txt")));
+}
+
 TEST_F(IncludedFilesTest, WrongVersionsFailTheSection) {
   CStream wrongSection;
   wrongSection.WriteInteger(600);

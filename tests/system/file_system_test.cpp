@@ -44,8 +44,10 @@ TEST_F(FileSystemTest, DeleteRenameCopyAndCreate) {
   EXPECT_TRUE(std::filesystem::is_directory(Work("x/y/z")));
   Call("file_copy", {"c.txt", "X\\Y\\z\\d.txt"});
   EXPECT_TRUE(std::filesystem::exists(Work("x/y/z/d.txt")));
-  Call("file_delete", {"C.txt"});
-  EXPECT_FALSE(std::filesystem::exists(Work("c.txt")));
+  Call("file_rename", {"c.txt", "C.TXT"});  // a change of case only
+  EXPECT_EQ(Text("file_find_first", {"c.txt", 0}), "C.TXT");
+  Call("file_delete", {"c.txt"});
+  EXPECT_FALSE(std::filesystem::exists(Work("C.TXT")));
   Call("file_delete", {"x"});  // folders are not deleted as files
   EXPECT_TRUE(std::filesystem::exists(Work("x")));
   EXPECT_NO_ERROR();
