@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -60,7 +61,9 @@ bool Spawn(const std::string& file, bool searchPath, const std::vector<std::stri
     RunningChildren().push_back(pid);
     return true;
   }
-  while (waitpid(pid, nullptr, WNOHANG) == 0) {
+  for (;;) {
+    const pid_t done = waitpid(pid, nullptr, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) break;
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_PumpEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
