@@ -2,20 +2,45 @@
 // The one way in which errors are reported: compile and run-time errors get their
 // heading here and are shown, logged and kept for "error_occurred"/"error_last".
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace hearth {
 
+class CCode;
+
 struct ErrorState {
   bool occurred = false;  // "error_occurred"
   std::string last;       // "error_last"
+  bool logWritten = false;
+  bool ending = false;  // the game is ending because of an error
 };
 ErrorState& GetErrorState();
+
+// The first error of a compilation or an execution, with its line and column.
+bool& CodeErrorFlag();
+std::string& ErrorText();
+void RecordCodeError(const CCode* code, int position, std::string_view message);
 
 // Puts the heading of the running event before the message, then ReportError.
 void ReportRunError(std::string_view message, bool fatal);
 // Shows, logs and keeps the text; a fatal error ends the game.
 void ReportError(std::string_view text, bool fatal);
+// The heading ReportRunError puts before a message.
+std::string RunErrorHeading(bool fatal);
+
+enum class ErrorAnswer { Abort, Ignore };
+// How an error is shown: the error window when a display exists, standard error
+// otherwise (answering Ignore). Tests and other front ends install their own.
+using ErrorPresenter = std::function<ErrorAnswer(std::string_view text, bool fatal)>;
+void SetErrorPresenter(ErrorPresenter presenter);
+
+// What the rest of the runner does when an error is shown or ends the game.
+struct ErrorHooks {
+  void (*clearInput)() = nullptr;  // no key or button stays pressed because of the window
+  void (*endGame)() = nullptr;     // room change request "end after an error"
+};
+ErrorHooks& GetErrorHooks();
 
 }  // namespace hearth

@@ -1,4 +1,5 @@
 // The one place that fixes the order in which the function families register.
+#include "code/code_functions.h"
 #include "code/function_math.h"
 #include "code/function_misc.h"
 #include "code/function_registry.h"
@@ -15,6 +16,7 @@ void RegisterAllFunctions() {
   // Each family adds its call here, in the order the families register.
   RegisterMathFunctions();
   RegisterMiscFunctions();
+  RegisterCodeFunctions();
   RegisterDataStructureFunctions();
   RegisterIncludedFileFunctions();
   RegisterFileFunctions();

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "code/scripts.h"
+
 namespace hearth {
 
 namespace {
@@ -33,5 +35,40 @@ int FindBuiltinFunction(std::string_view name) {
 }
 
 const std::vector<RegisteredFunction>& RegisteredFunctions() { return TheRegistry().functions; }
+
+ExtensionFunctionHooks& ExtensionFunctions() {
+  static ExtensionFunctionHooks hooks;
+  return hooks;
+}
+
+bool FindFunction(std::string_view name, int32_t& index) {
+  const int32_t script = FindScript(name);
+  if (script >= 0) {
+    index = kFirstScriptIndex + script;
+    return true;
+  }
+  if (ExtensionFunctions().find) {
+    const int32_t ext = ExtensionFunctions().find(name);
+    if (ext >= 0) {
+      index = kFirstExtensionIndex + ext;
+      return true;
+    }
+  }
+  const int builtin = FindBuiltinFunction(name);
+  if (builtin < 0) return false;
+  index = builtin;
+  return true;
+}
+
+int FunctionArgumentCount(int32_t index) {
+  if (index >= kFirstExtensionIndex) {
+    return ExtensionFunctions().argumentCount ? ExtensionFunctions().argumentCount(index - kFirstExtensionIndex)
+                                              : -100;
+  }
+  if (index >= kFirstScriptIndex) return -1;
+  const auto& f = TheRegistry().functions;
+  if (index >= 0 && static_cast<size_t>(index) < f.size()) return f[static_cast<size_t>(index)].argumentCount;
+  return -100;
+}
 
 }  // namespace hearth

@@ -3,6 +3,7 @@
 // once at start-up; a function's index is its registration position and never changes
 // while the program runs.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,5 +33,24 @@ const std::vector<RegisteredFunction>& RegisteredFunctions();
 
 // Runs every family's registration once, in the fixed family order.
 void RegisterAllFunctions();
+
+// The one index space of everything callable.
+inline constexpr int32_t kFirstScriptIndex = 100000;
+inline constexpr int32_t kFirstExtensionIndex = 500000;
+
+// Functions of extension packages; the extension subsystem installs these.
+struct ExtensionFunctionHooks {
+  int32_t (*find)(std::string_view name) = nullptr;  // number, or -1
+  int (*argumentCount)(int32_t number) = nullptr;
+  // false when the function failed (the error is recorded).
+  bool (*call)(int32_t number, CInstance* self, CInstance* other, int argc, RValue* args, RValue& result) = nullptr;
+};
+ExtensionFunctionHooks& ExtensionFunctions();
+
+// Scripts first, then extension functions, then built-in functions.
+bool FindFunction(std::string_view name, int32_t& index);
+// -1 for scripts, the registered count for the others, -100 for an index that names
+// nothing.
+int FunctionArgumentCount(int32_t index);
 
 }  // namespace hearth

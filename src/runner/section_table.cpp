@@ -1,3 +1,4 @@
+#include "code/scripts.h"
 #include "resources/background.h"
 #include "resources/font.h"
 #include "resources/path.h"
@@ -32,7 +33,7 @@ const std::array<SectionEntry, 14>& SectionTable() {
       {10, "Loading sprites", &LoadSprites},
       {23, "Loading backgrounds", &LoadBackgrounds},
       {30, "Loading paths", &LoadPaths},
-      {32, "Loading scripts", &ReadEmptyCountedSection<kScriptsSectionVersion>},
+      {32, "Loading scripts", &LoadScripts},
       {34, "Loading fonts", &LoadFonts},
       {36, "Loading time lines", &ReadTimeLinesSection},
       {38, "Loading objects", &ReadObjectsSection},

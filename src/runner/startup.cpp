@@ -11,8 +11,10 @@
 #include <exception>
 #include <filesystem>
 
+#include "code/builtin_variables.h"
 #include "code/eval_mode.h"
 #include "code/function_registry.h"
+#include "code/variables.h"
 #include "runner/command_line.h"
 #include "runner/game_loader.h"
 #include "runner/messages.h"
@@ -136,9 +138,15 @@ int RunProgram(const std::string& executablePath, const std::vector<std::string>
   InstallCleanup();
   CreateTempDirectory();
   RegisterAllFunctions();
+  RegisterBuiltinVariables();
+  ResetGlobalVariables();
   runner.SecureMode = ReadSecureMode(PreferencesFile());
 
-  if (cl.mode == CommandLine::Mode::Eval) return RunEvalMode(cl);
+  if (cl.mode == CommandLine::Mode::Eval) {
+    const int status = RunEvalMode(cl);
+    RemoveTempDirectory();
+    return status;
+  }
 
   if (cl.gameFile.empty()) {
     bool dialogShown = false;

@@ -1,0 +1,178 @@
+#include "code/operators.h"
+
+#include <cstring>
+#include <string>
+
+#include "code/error_report.h"
+#include "code/tokens.h"
+
+namespace hearth {
+
+namespace {
+
+double TruncatedQuotient(double left, double right) {
+  const double q = std::trunc(left / right);
+  if (!(q == q)) return 0;
+  if (q > INT32_MAX) return INT32_MAX;
+  if (q < INT32_MIN) return INT32_MIN;
+  return q;
+}
+
+double Shift(double left, double right, bool toLeft) {
+  const int64_t count = RoundToInt64(right);
+  if (count < 0 || count > 63) return 0;
+  const uint64_t bits = static_cast<uint64_t>(RoundToInt64(left));
+  const uint64_t shifted = toLeft ? bits << count : bits >> count;
+  return toLeft ? static_cast<double>(static_cast<int64_t>(shifted)) : static_cast<double>(shifted);
+}
+
+int CompareStrings(const RString& a, const RString& b) {
+  const size_t n = a.size() < b.size() ? a.size() : b.size();
+  const int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
+  if (c != 0) return c < 0 ? -1 : 1;
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+double CompareResult(int32_t op, double d) {
+  switch (op) {
+    case tok::Assign:
+    case tok::Equal: return d == 0 ? 1 : 0;
+    case tok::NotEqual: return d != 0 ? 1 : 0;
+    case tok::Less: return d < 0 ? 1 : 0;
+    case tok::LessEqual: return d <= 0 ? 1 : 0;
+    case tok::GreaterEqual: return d >= 0 ? 1 : 0;
+    case tok::Greater: return d > 0 ? 1 : 0;
+    default: return 0;
+  }
+}
+
+const char* TypeMessage(int32_t op) {
+  switch (op) {
+    case tok::Plus: return "Wrong type of arguments to +.";
+    case tok::Minus: return "Wrong type of arguments to -.";
+    case tok::Times: return "Wrong type of arguments to *.";
+    case tok::Divide: return "Wrong type of arguments to /.";
+    case tok::Div: return "Wrong type of arguments to div.";
+    case tok::Mod: return "Wrong type of arguments to mod.";
+    case tok::And: return "Wrong type of arguments for &&.";
+    case tok::Or: return "Wrong type of arguments for ||.";
+    case tok::Xor: return "Wrong type of arguments for ^^.";
+    case tok::BitOr: return "Wrong type of arguments for |.";
+    case tok::BitAnd: return "Wrong type of arguments for &.";
+    case tok::BitXor: return "Wrong type of arguments for ^.";
+    case tok::ShiftLeft: return "Wrong type of arguments for <<.";
+    case tok::ShiftRight: return "Wrong type of arguments for >>.";
+    default: return "Internal error: unknown binary operator.";
+  }
+}
+
+bool IsComparison(int32_t op) {
+  return op == tok::Assign || op == tok::Equal || op == tok::NotEqual || op == tok::Less ||
+         op == tok::LessEqual || op == tok::GreaterEqual || op == tok::Greater;
+}
+
+}  // namespace
+
+bool ApplyUnary(const CCode* code, int32_t position, int32_t op, RValue& value) {
+  if (!value.IsReal()) {
+    RecordCodeError(code, position, "Wrong type of arguments to unary operator.");
+    return false;
+  }
+  switch (op) {
+    case tok::Not: value.real = value.real >= 0.5 ? 0 : 1; return true;
+    case tok::Plus: return true;
+    case tok::Minus: value.real = -value.real; return true;
+    case tok::BitNot: value.real = static_cast<double>(~RoundToInt64(value.real)); return true;
+    default: RecordCodeError(code, position, "Internal error: unknown unary operator."); return false;
+  }
+}
+
+bool ApplyRealBinary(int32_t op, double r, double& l) {
+  switch (op) {
+    case tok::Plus: l += r; return true;
+    case tok::Minus: l -= r; return true;
+    case tok::Times: l *= r; return true;
+    case tok::Divide:
+      if (r == 0) return false;
+      l /= r;
+      return true;
+    case tok::Div:
+      if (r == 0) return false;
+      l = TruncatedQuotient(l, r);
+      return true;
+    case tok::Mod:
+      if (r == 0) return false;
+      l = l - TruncatedQuotient(l, r) * r;
+      return true;
+    case tok::And: l = (l >= 0.5 && r >= 0.5) ? 1 : 0; return true;
+    case tok::Or: l = (l >= 0.5 || r >= 0.5) ? 1 : 0; return true;
+    case tok::Xor: l = ((l >= 0.5) != (r >= 0.5)) ? 1 : 0; return true;
+    case tok::BitOr: l = static_cast<double>(RoundToInt64(l) | RoundToInt64(r)); return true;
+    case tok::BitAnd: l = static_cast<double>(RoundToInt64(l) & RoundToInt64(r)); return true;
+    case tok::BitXor: l = static_cast<double>(RoundToInt64(l) ^ RoundToInt64(r)); return true;
+    case tok::ShiftLeft: l = Shift(l, r, true); return true;
+    case tok::ShiftRight: l = Shift(l, r, false); return true;
+    case tok::Assign:
+    case tok::Equal:
+    case tok::NotEqual:
+    case tok::Less:
+    case tok::LessEqual:
+    case tok::GreaterEqual:
+    case tok::Greater: l = CompareResult(op, l - r); return true;
+    default: return false;
+  }
+}
+
+bool ApplyBinary(const CCode* code, int32_t position, int32_t op, const RValue& right, RValue& left) {
+  if (IsComparison(op)) {
+    if (left.kind != right.kind) {
+      RecordCodeError(code, position, "Cannot compare arguments.");
+      return false;
+    }
+    const double d = left.IsReal() ? left.real - right.real : CompareStrings(left.string, right.string);
+    left.SetReal(CompareResult(op, d));
+    return true;
+  }
+  if (left.IsReal() && right.IsReal()) {
+    double l = left.real;
+    if (ApplyRealBinary(op, right.real, l)) {
+      left.real = l;
+      return true;
+    }
+    if (op == tok::Divide || op == tok::Div) {
+      RecordCodeError(code, position, "Division by 0.");
+    } else if (op == tok::Mod) {
+      RecordCodeError(code, position, "Modulo by 0.");
+    } else {
+      RecordCodeError(code, position, "Internal error: unknown binary operator.");
+    }
+    return false;
+  }
+  if (op == tok::Plus && left.IsString() && right.IsString()) {
+    std::string joined;
+    joined.reserve(left.string.size() + right.string.size());
+    joined.append(left.string.view()).append(right.string.view());
+    left.string = RString(joined);
+    return true;
+  }
+  if (op == tok::Times && left.IsReal() && right.IsString()) {
+    // Bounded so that a stray huge count cannot exhaust memory.
+    constexpr size_t kMaxRepeatedLength = size_t{1} << 28;
+    int64_t n = RoundToInt64(left.real);
+    if (n > 0 && !right.string.empty() && static_cast<uint64_t>(n) > kMaxRepeatedLength / right.string.size()) {
+      n = static_cast<int64_t>(kMaxRepeatedLength / right.string.size());
+    }
+    std::string repeated;
+    if (n > 0) {
+      repeated.reserve(static_cast<size_t>(n) * right.string.size());
+      for (int64_t i = 0; i < n; ++i) repeated.append(right.string.view());
+    }
+    left.SetString(RString(repeated));
+    return true;
+  }
+  RecordCodeError(code, position, TypeMessage(op));
+  return false;
+}
+
+}  // namespace hearth

@@ -1,0 +1,170 @@
+#include "code/scripts.h"
+
+#include <unordered_map>
+
+#include "code/error_report.h"
+#include "code/interpreter.h"
+#include "runner/scramble.h"
+
+namespace hearth {
+
+namespace {
+
+constexpr int32_t kScriptRecordVersion = 400;
+constexpr int32_t kScriptsVersion = 400;
+
+struct ScriptList {
+  std::vector<ScriptSlot> slots;
+  std::unordered_map<std::string, int32_t> firstByName;
+
+  void Reindex() {
+    firstByName.clear();
+    for (size_t i = 0; i < slots.size(); ++i) {
+      if (slots[i].script) firstByName.try_emplace(slots[i].name, static_cast<int32_t>(i));
+    }
+  }
+};
+
+ScriptList& Scripts() {
+  static ScriptList list;
+  return list;
+}
+
+CStream ScrambledText(std::string_view text) {
+  CStream data;
+  data.WriteString(text);
+  ScrambleBytes(data, ScriptTextSeed, 0, 0);
+  return data;
+}
+
+}  // namespace
+
+std::array<RValue, 16>& ScriptArguments() {
+  static std::array<RValue, 16> arguments;
+  return arguments;
+}
+
+bool LoadScripts(CStream& s) {
+  ScriptList& list = Scripts();
+  list.slots.clear();
+  list.firstByName.clear();
+  if (s.ReadInteger() != kScriptsVersion) return false;
+  const int32_t count = s.ReadInteger();
+  for (int32_t i = 0; i < count; ++i) {
+    ScriptSlot slot;
+    if (s.ReadBoolean()) {
+      slot.name = s.ReadString();
+      if (s.ReadInteger() != kScriptRecordVersion) {
+        list.Reindex();
+        return false;
+      }
+      slot.script = std::make_unique<CScript>();
+      slot.script->data = s.ReadCompressedBlock();
+    }
+    list.slots.push_back(std::move(slot));
+  }
+  list.Reindex();
+  return true;
+}
+
+void WriteScripts(CStream& s, const std::vector<std::optional<ScriptSource>>& scripts) {
+  s.WriteInteger(kScriptsVersion);
+  s.WriteInteger(static_cast<int32_t>(scripts.size()));
+  for (const auto& script : scripts) {
+    s.WriteBoolean(script.has_value());
+    if (!script) continue;
+    s.WriteString(script->name);
+    s.WriteInteger(kScriptRecordVersion);
+    s.WriteCompressedBlock(ScrambledText(script->text));
+  }
+}
+
+void SetScriptsFromSources(const std::vector<std::optional<ScriptSource>>& scripts) {
+  ScriptList& list = Scripts();
+  list.slots.clear();
+  for (const auto& source : scripts) {
+    ScriptSlot slot;
+    if (source) {
+      slot.name = source->name;
+      slot.script = std::make_unique<CScript>();
+      slot.script->data = ScrambledText(source->text);
+    }
+    list.slots.push_back(std::move(slot));
+  }
+  list.Reindex();
+}
+
+void ClearScripts() {
+  Scripts().slots.clear();
+  Scripts().firstByName.clear();
+}
+
+std::optional<std::string> ScriptText(int32_t number) {
+  if (!ScriptExists(number)) return std::nullopt;
+  CStream copy(Scripts().slots[static_cast<size_t>(number)].script->data.Bytes());
+  UnscrambleBytes(copy, ScriptTextSeed, 0, 0);
+  copy.Seek(0);
+  return copy.ReadString();
+}
+
+bool CompileScripts() {
+  ScriptList& list = Scripts();
+  for (size_t i = 0; i < list.slots.size(); ++i) {
+    ScriptSlot& slot = list.slots[i];
+    if (!slot.script) continue;
+    std::string text;
+    try {
+      text = *ScriptText(static_cast<int32_t>(i));
+    } catch (const StreamError&) {
+      ReportError("COMPILATION ERROR in Script: " + slot.name + "\rThe script's text is damaged.", true);
+      return false;
+    }
+    slot.script->code = std::make_unique<CCode>(std::move(text), false);
+    if (!slot.script->code->Compile()) {
+      ReportError("COMPILATION ERROR in Script: " + slot.name + "\r" + ErrorText(), true);
+      return false;
+    }
+  }
+  return true;
+}
+
+int32_t FindScript(std::string_view name) {
+  const auto& m = Scripts().firstByName;
+  auto it = m.find(std::string(name));
+  return it == m.end() ? -1 : it->second;
+}
+
+bool ScriptExists(int32_t number) {
+  const auto& slots = Scripts().slots;
+  return number >= 0 && static_cast<size_t>(number) < slots.size() && slots[static_cast<size_t>(number)].script;
+}
+
+std::string ScriptName(int32_t number) {
+  return ScriptExists(number) ? Scripts().slots[static_cast<size_t>(number)].name : std::string("<undefined>");
+}
+
+int32_t ScriptCount() { return static_cast<int32_t>(Scripts().slots.size()); }
+
+bool CallScript(int32_t number, CInstance* self, CInstance* other, RValue& result, const RValue* arguments,
+                int count) {
+  result.SetReal(0);
+  if (!ScriptExists(number)) return false;
+  const ScriptSlot& slot = Scripts().slots[static_cast<size_t>(number)];
+  const CCode* code = slot.script->code.get();
+  if (!code) return false;
+  auto& args = ScriptArguments();
+  std::array<RValue, 16> saved = args;
+  for (int i = 0; i < 16; ++i) {
+    if (i < count) {
+      args[static_cast<size_t>(i)] = arguments[i];
+    } else {
+      args[static_cast<size_t>(i)].SetReal(0);
+    }
+  }
+  const bool ok = ExecuteCodeValue(self, other, code, result);
+  if (!ok) ErrorText() = "In script " + slot.name + ":\r" + ErrorText();
+  args = std::move(saved);
+  return ok;
+}
+
+}  // namespace hearth

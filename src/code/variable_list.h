@@ -1,0 +1,56 @@
+#pragma once
+// CVariableList: the user variables of one scope (an instance, the global scope or one
+// execution's locals), keyed by variable id, each with its optional array rows.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "code/rvalue.h"
+
+namespace hearth {
+
+class CStream;
+
+inline constexpr int kArrayRowLength = 32000;
+inline constexpr int32_t kVariableListVersion = 440;
+
+struct RVariable {
+  int32_t id = 0;
+  RValue value;                             // the plain variable, also element 0
+  std::vector<std::vector<RValue>> array;  // row k div 32000, column k mod 32000
+};
+
+class CVariableList {
+ public:
+  void Clear();
+  void Assign(const CVariableList& other);
+
+  // hint: a position remembered by the caller (a code node) between lookups; it is
+  // only ever a guess and is checked against the entry's id.
+  void SetValue(int32_t id, int32_t index, const RValue& value, int32_t* hint = nullptr);
+  bool GetValue(int32_t id, int32_t index, RValue& out, int32_t* hint = nullptr) const;
+  void Declare(int32_t id);
+
+  void SaveToStream(CStream& s) const;
+  void LoadFromStream(CStream& s);
+
+  // Entries in creation order.
+  const std::vector<RVariable>& Entries() const { return entries_; }
+  size_t Count() const { return entries_.size(); }
+
+  // The stored cell, or nullptr when it does not exist (no UninitializedIsZero rule).
+  const RValue* Find(int32_t id, int32_t index, int32_t* hint = nullptr) const;
+
+ private:
+  int32_t FindEntry(int32_t id, int32_t* hint) const;
+  RVariable& Append(int32_t id);
+  void Reindex();
+
+  std::vector<RVariable> entries_;
+  // Position of the newest entry of each id, kept once the list is no longer small;
+  // lookups then agree with a search from the newest entry backwards.
+  std::unordered_map<int32_t, int32_t> index_;
+};
+
+}  // namespace hearth

@@ -1,0 +1,140 @@
+#include "code/variables.h"
+
+#include <unordered_map>
+
+#include "runner/messages.h"
+#include "runner/stream.h"
+#include "world/instance.h"
+
+namespace hearth {
+
+namespace {
+
+struct VariableNames {
+  std::vector<BuiltinVariable> builtins;
+  std::unordered_map<std::string, int> builtinByName;  // first entry of each name
+  std::vector<std::string> userNames;
+  std::unordered_map<std::string, int32_t> userByName;
+};
+
+VariableNames& Names() {
+  static VariableNames names;
+  return names;
+}
+
+struct GlobalScope {
+  CVariableList variables;
+  std::vector<bool> marks = std::vector<bool>(10000, false);
+};
+
+GlobalScope& Globals() {
+  static GlobalScope scope;
+  return scope;
+}
+
+}  // namespace
+
+void RegisterBuiltinVariable(std::string_view name, BuiltinVariableGetter get, BuiltinVariableSetter set,
+                             bool writable) {
+  VariableNames& n = Names();
+  if (n.builtins.size() >= kMaxBuiltinVariables) {
+    ShowMessage("INTERNAL ERROR: Adding too many variables");
+    return;
+  }
+  std::string cut(name.substr(0, 64));
+  n.builtinByName.try_emplace(cut, static_cast<int>(n.builtins.size()));
+  n.builtins.push_back({std::move(cut), get, set, writable});
+}
+
+int FindBuiltinVariable(std::string_view name) {
+  const VariableNames& n = Names();
+  auto it = n.builtinByName.find(std::string(name));
+  return it == n.builtinByName.end() ? -1 : it->second;
+}
+
+const std::vector<BuiltinVariable>& BuiltinVariables() { return Names().builtins; }
+
+int32_t FindVariableId(std::string_view name) {
+  const int builtin = FindBuiltinVariable(name);
+  if (builtin >= 0) return builtin;
+  VariableNames& n = Names();
+  auto [it, added] = n.userByName.try_emplace(std::string(name), 0);
+  if (added) {
+    it->second = kFirstUserVariableId + static_cast<int32_t>(n.userNames.size());
+    n.userNames.emplace_back(name);
+  }
+  return it->second;
+}
+
+std::string VariableName(int32_t id) {
+  const VariableNames& n = Names();
+  if (id < kFirstUserVariableId) {
+    if (id >= 0 && static_cast<size_t>(id) < n.builtins.size()) return n.builtins[static_cast<size_t>(id)].name;
+    return "<unknown built-in variable>";
+  }
+  const size_t pos = static_cast<size_t>(id - kFirstUserVariableId);
+  if (pos < n.userNames.size()) return n.userNames[pos];
+  return "<unknown variable>";
+}
+
+bool GetInstanceVariable(CInstance* instance, int32_t id, int32_t index, RValue& out, int32_t* hint) {
+  if (id > kLastBuiltinInstanceId) return instance->localVariables.GetValue(id, index, out, hint);
+  const auto& b = Names().builtins;
+  if (id < 0 || static_cast<size_t>(id) >= b.size() || !b[static_cast<size_t>(id)].get) return false;
+  return b[static_cast<size_t>(id)].get(instance, index, out);
+}
+
+bool SetInstanceVariable(CInstance* instance, int32_t id, int32_t index, const RValue& value, int32_t* hint) {
+  if (id > kLastBuiltinInstanceId) {
+    instance->localVariables.SetValue(id, index, value, hint);
+    return true;
+  }
+  const auto& b = Names().builtins;
+  if (id < 0 || static_cast<size_t>(id) >= b.size()) return false;
+  const BuiltinVariable& v = b[static_cast<size_t>(id)];
+  if (!v.writable || !v.set) return false;
+  return v.set(instance, index, value);
+}
+
+CVariableList& GlobalVariables() { return Globals().variables; }
+
+void ResetGlobalVariables() {
+  Globals().variables.Clear();
+  Globals().marks.assign(10000, false);
+}
+
+void DeclareGlobalVar(int32_t id) {
+  if (id < kFirstUserVariableId) return;
+  auto& marks = Globals().marks;
+  const size_t pos = static_cast<size_t>(id - kFirstUserVariableId);
+  if (pos >= marks.size()) marks.resize(static_cast<size_t>(id - 99000), false);
+  marks[pos] = true;
+  Globals().variables.Declare(id);
+}
+
+bool IsGlobalVar(int32_t id) {
+  if (id < kFirstUserVariableId) return false;
+  const auto& marks = Globals().marks;
+  const size_t pos = static_cast<size_t>(id - kFirstUserVariableId);
+  return pos < marks.size() && marks[pos];
+}
+
+void SaveGlobalVariables(CStream& s) {
+  s.WriteInteger(kGlobalScopeVersion);
+  Globals().variables.SaveToStream(s);
+  const auto& marks = Globals().marks;
+  s.WriteInteger(static_cast<int32_t>(marks.size()));
+  for (bool m : marks) s.WriteBoolean(m);
+}
+
+void LoadGlobalVariables(CStream& s) {
+  if (s.ReadInteger() != kGlobalScopeVersion) return;
+  Globals().variables.LoadFromStream(s);
+  const int32_t count = s.ReadInteger();
+  // Grown as read, so a damaged count fails at the stream's end, not in allocation.
+  std::vector<bool> marks;
+  for (int32_t i = 0; i < count; ++i) marks.push_back(s.ReadBoolean());
+  Globals().marks = std::move(marks);
+}
+
+}  // namespace hearth

@@ -1,0 +1,53 @@
+#pragma once
+// Variable ids and names, the built-in variable table, instance variable access and
+// the global scope with its globalvar marks.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "code/variable_list.h"
+
+namespace hearth {
+
+class CInstance;
+class CStream;
+
+inline constexpr int32_t kFirstUserVariableId = 100000;
+inline constexpr int32_t kLastBuiltinInstanceId = 9999;  // the line drawn for instance access
+inline constexpr int kMaxBuiltinVariables = 500;
+inline constexpr int32_t kGlobalScopeVersion = 700;
+
+using BuiltinVariableGetter = bool (*)(CInstance* instance, int32_t index, RValue& out);
+using BuiltinVariableSetter = bool (*)(CInstance* instance, int32_t index, const RValue& value);
+
+struct BuiltinVariable {
+  std::string name;  // at most 64 characters
+  BuiltinVariableGetter get = nullptr;
+  BuiltinVariableSetter set = nullptr;
+  bool writable = false;
+};
+
+void RegisterBuiltinVariable(std::string_view name, BuiltinVariableGetter get, BuiltinVariableSetter set,
+                             bool writable);
+int FindBuiltinVariable(std::string_view name);
+const std::vector<BuiltinVariable>& BuiltinVariables();
+
+// The id of a name: the built-in index, otherwise the user id (new names are added).
+int32_t FindVariableId(std::string_view name);
+// The name for messages.
+std::string VariableName(int32_t id);
+
+bool GetInstanceVariable(CInstance* instance, int32_t id, int32_t index, RValue& out, int32_t* hint = nullptr);
+bool SetInstanceVariable(CInstance* instance, int32_t id, int32_t index, const RValue& value,
+                         int32_t* hint = nullptr);
+
+CVariableList& GlobalVariables();
+void ResetGlobalVariables();
+void DeclareGlobalVar(int32_t id);
+bool IsGlobalVar(int32_t id);
+void SaveGlobalVariables(CStream& s);
+void LoadGlobalVariables(CStream& s);
+
+}  // namespace hearth

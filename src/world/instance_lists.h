@@ -1,0 +1,45 @@
+#pragma once
+// The current room's instances: the room order list and, per object, the instances of
+// that object and of every object that has it as an ancestor.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "world/instance.h"
+
+namespace hearth {
+
+// Parent of an object, or a negative number when it has none (or does not exist).
+using ObjectParentLookup = int32_t (*)(int32_t objectIndex);
+void SetObjectParentLookup(ObjectParentLookup lookup);
+
+class InstanceLists {
+ public:
+  // Takes ownership; the instance goes to the end of the room order and into the
+  // lists of its object and of each ancestor.
+  CInstance* Add(std::unique_ptr<CInstance> instance);
+  // Removes every instance (the room's contents end).
+  void Clear();
+
+  const std::vector<CInstance*>& All() const { return all_; }
+  // Instances of the object and of its descendants, in the order they were added; an
+  // empty list for indices that name no object.
+  const std::vector<CInstance*>& OfObject(int32_t objectIndex) const;
+
+  // The instance with this id, or nullptr (FindInstanceById's two remembered
+  // positions live here; they are only hints, checked on every use).
+  CInstance* FindById(int32_t id, bool forWriting);
+
+ private:
+  std::vector<std::unique_ptr<CInstance>> owned_;
+  std::vector<CInstance*> all_;
+  std::vector<std::vector<CInstance*>> byObject_;
+  size_t firstHint_ = 0;
+  size_t secondHint_ = 0;
+};
+
+// The current room's lists.
+InstanceLists& RoomInstances();
+
+}  // namespace hearth
