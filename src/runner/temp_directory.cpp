@@ -77,9 +77,6 @@ void RemoveTempDirectory() {
   // remove_all never follows symbolic links, so nothing outside the directory goes.
   std::error_code ec;
   fs::remove_all(TempPath(), ec);
-  // The exit handler runs this again after the path's storage has been destroyed; an
-  // emptied path makes that second call return at once.
-  TempPath().clear();
 }
 
 }  // namespace hearth
