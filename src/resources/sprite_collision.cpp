@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "resources/sprite.h"
 
@@ -53,6 +54,12 @@ class Sampler {
     return false;
   }
 
+  // Image column of room column x in the scaled form, or -1 outside the image; rows
+  // likewise. The scaled form maps the two axes independently.
+  int ScaledColumn(int64_t x) const { return Axis(std::floor((static_cast<double>(x) - px_) / sx_ + ox_), w_); }
+  int ScaledRow(int64_t y) const { return Axis(std::floor((static_cast<double>(y) - py_) / sy_ + oy_), h_); }
+  bool ImageSet(int ix, int iy) const { return !mask_ || mask_->Get(ix, iy); }
+
   // Room columns [first, last] that map inside the image in the integer form.
   int64_t FirstX() const { return px_ - ox_; }
   int64_t LastX() const { return px_ - ox_ + w_ - 1; }
@@ -65,6 +72,7 @@ class Sampler {
   }
 
  private:
+  static int Axis(double i, int64_t size) { return i >= 0 && i < size ? static_cast<int>(i) : -1; }
   bool Image(double ix, double iy) const {
     if (!(ix >= 0 && ix < w_ && iy >= 0 && iy < h_)) return false;  // also rejects NaN
     return Image(static_cast<int64_t>(ix), static_cast<int64_t>(iy));
@@ -119,6 +127,28 @@ bool AnyPixel(const Sampler& s, Form form, Span xs, Span ys, Accept accept) {
   return false;
 }
 
+// The scaled form, with each room column and row mapped into both images once.
+bool ScaledOverlap(const Sampler& a, const Sampler& b, Span xs, Span ys) {
+  thread_local std::vector<int> columnsA, columnsB, rowsA, rowsB;  // reused: no allocation per test
+  const auto fill = [](std::vector<int>& out, Span span, auto map) {
+    out.clear();
+    for (int64_t v = span.lo; v <= span.hi; ++v) out.push_back(map(v));
+  };
+  fill(columnsA, xs, [&](int64_t x) { return a.ScaledColumn(x); });
+  fill(columnsB, xs, [&](int64_t x) { return b.ScaledColumn(x); });
+  fill(rowsA, ys, [&](int64_t y) { return a.ScaledRow(y); });
+  fill(rowsB, ys, [&](int64_t y) { return b.ScaledRow(y); });
+  for (size_t i = 0; i < columnsA.size(); ++i) {
+    const int ax = columnsA[i], bx = columnsB[i];
+    if (ax < 0 || bx < 0) continue;
+    for (size_t j = 0; j < rowsA.size(); ++j) {
+      const int ay = rowsA[j], by = rowsB[j];
+      if (ay >= 0 && by >= 0 && a.ImageSet(ax, ay) && b.ImageSet(bx, by)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool CollideSprites(const CSprite& a, const SpritePlacement& pa, const BBoxRect& boxA, const CSprite& b,
@@ -132,11 +162,11 @@ bool CollideSprites(const CSprite& a, const SpritePlacement& pa, const BBoxRect&
     const Sampler* const both[2] = {&sa, &sb};
     return AnyRunsOverlap(both, xs, ys);
   }
-  const Form form = (pa.angle != 0 || pb.angle != 0) ? Form::Rotated : Form::Scaled;
+  if (pa.angle == 0 && pb.angle == 0) return ScaledOverlap(sa, sb, xs, ys);
   for (int64_t x = xs.lo; x <= xs.hi; ++x) {
     for (int64_t y = ys.lo; y <= ys.hi; ++y) {
       const double rx = static_cast<double>(x), ry = static_cast<double>(y);
-      if (sa.Look(form, rx, ry) && sb.Look(form, rx, ry)) return true;
+      if (sa.Rotated(rx, ry) && sb.Rotated(rx, ry)) return true;
     }
   }
   return false;

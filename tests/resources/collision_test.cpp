@@ -61,6 +61,34 @@ TEST(Collision, RowRunsAgreeWithThePixelByPixelDefinition) {
   EXPECT_GT(misses, 50);
 }
 
+TEST(Collision, ScaledSpritesAgreeWithThePixelByPixelDefinition) {
+  std::mt19937 rng(11);
+  const auto a = MaskedSprite(RandomPicture(rng, 20, 9, 6), 4, 4);
+  const auto b = MaskedSprite(RandomPicture(rng, 9, 20, 6), 2, 10);
+  const auto set = [](const CSprite& s, const SpritePlacement& at, int x, int y) {
+    const double ix = std::floor((x - at.x) / at.xscale + s.XOrigin());
+    const double iy = std::floor((y - at.y) / at.yscale + s.YOrigin());
+    return ix >= 0 && ix < s.Width() && iy >= 0 && iy < s.Height() &&
+           s.Frame(0).Alpha(static_cast<int>(ix), static_cast<int>(iy)) != 0;
+  };
+  const BBoxRect area{-60, -60, 60, 60};
+  const double scales[][4] = {{1.5, 0.5, 1, 1}, {-1, 2, 0.75, -1.25}, {3, 3, 1, 1}};
+  int hits = 0;
+  for (const auto& sc : scales) {
+    for (int dy = -30; dy <= 30; dy += 3) {
+      for (int dx = -30; dx <= 30; dx += 2) {
+        const SpritePlacement pa{0, 0, 0, sc[0], sc[1], 0}, pb{0, dx, dy, sc[2], sc[3], 0};
+        bool expected = false;
+        for (int x = area.left; x <= area.right && !expected; ++x)
+          for (int y = area.top; y <= area.bottom && !expected; ++y) expected = set(*a, pa, x, y) && set(*b, pb, x, y);
+        ASSERT_EQ(CollideSprites(*a, pa, area, *b, pb, area), expected) << sc[0] << " " << dx << "," << dy;
+        hits += expected;
+      }
+    }
+  }
+  EXPECT_GT(hits, 20);
+}
+
 TEST(Collision, SpritesWithoutMasksCollideAcrossTheirBoxes) {
   auto solid = std::make_unique<CSprite>();
   solid->CreateFromBitmap(test::PictureFrom({"....", "...."}), false, true, false, false, 0, 0, false);
