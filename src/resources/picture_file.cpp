@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 
 #include "runner/bmp_codec.h"
 
@@ -67,52 +68,90 @@ std::optional<RawBitmap> DecodePicture(const uint8_t* bytes, size_t count) {
   return out;
 }
 
-std::optional<RawBitmap> ReadPictureFile(const std::filesystem::path& path) {
+// A picture too large for memory is one that cannot be read.
+std::optional<RawBitmap> ReadPictureFile(const std::filesystem::path& path) try {
   auto bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   return DecodePicture(bytes->data(), bytes->size());
+} catch (const std::bad_alloc&) {
+  return std::nullopt;
 }
 
+// Read record by record rather than slurped whole, so that a sub-image's rectangle is
+// checked against the screen before any of its pixels are allocated.
 std::optional<AnimatedPicture> DecodeGif(const uint8_t* bytes, size_t count) {
   MemoryReader reader{bytes, count};
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, &ReadGifBytes, &error));
-  if (!gif || DGifSlurp(gif.get()) != GIF_OK || gif->ImageCount <= 0) return std::nullopt;
+  if (!gif) return std::nullopt;
   AnimatedPicture out;
   out.width = gif->SWidth;
   out.height = gif->SHeight;
   if (out.width <= 0 || out.height <= 0) return std::nullopt;
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& saved = gif->SavedImages[i];
-    const GifImageDesc& d = saved.ImageDesc;
+  GraphicsControlBlock gcb{};
+  gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+  for (;;) {
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(gif.get(), &record) != GIF_OK) return std::nullopt;
+    if (record == TERMINATE_RECORD_TYPE) break;
+    if (record == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* block = nullptr;
+      if (DGifGetExtension(gif.get(), &code, &block) != GIF_OK) return std::nullopt;
+      if (code == GRAPHICS_EXT_FUNC_CODE && block && DGifExtensionToGCB(block[0], block + 1, &gcb) != GIF_OK) {
+        return std::nullopt;
+      }
+      while (block) {
+        if (DGifGetExtensionNext(gif.get(), &block) != GIF_OK) return std::nullopt;
+      }
+      continue;
+    }
+    if (record != IMAGE_DESC_RECORD_TYPE) return std::nullopt;
+    if (DGifGetImageDesc(gif.get()) != GIF_OK) return std::nullopt;
+    const GifImageDesc& d = gif->Image;
     if (d.Left < 0 || d.Top < 0 || d.Width <= 0 || d.Height <= 0 ||
         static_cast<int64_t>(d.Left) + d.Width > out.width || static_cast<int64_t>(d.Top) + d.Height > out.height) {
       return std::nullopt;
     }
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-    if (!map || !saved.RasterBits) return std::nullopt;
-    GraphicsControlBlock gcb{};
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    DGifSavedExtensionToGCB(gif.get(), i, &gcb);
+    if (!map) return std::nullopt;
+    std::vector<GifPixelType> indices(static_cast<size_t>(d.Width) * d.Height);
+    const auto readRow = [&](int y) {
+      return DGifGetLine(gif.get(), indices.data() + static_cast<size_t>(y) * d.Width, d.Width) == GIF_OK;
+    };
+    if (d.Interlace) {
+      static constexpr int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+      for (int pass = 0; pass < 4; ++pass)
+        for (int y = kStart[pass]; y < d.Height; y += kStep[pass])
+          if (!readRow(y)) return std::nullopt;
+    } else {
+      for (int y = 0; y < d.Height; ++y)
+        if (!readRow(y)) return std::nullopt;
+    }
     GifSubImage sub;
     sub.left = d.Left;
     sub.top = d.Top;
     sub.disposal = gcb.DisposalMode;
-    sub.image = RawBitmap{d.Width, d.Height, std::vector<uint32_t>(static_cast<size_t>(d.Width) * d.Height)};
-    for (size_t k = 0; k < sub.image.pixels.size(); ++k) {
-      const int index = saved.RasterBits[k];
+    sub.image = RawBitmap{d.Width, d.Height, std::vector<uint32_t>(indices.size())};
+    for (size_t k = 0; k < indices.size(); ++k) {
+      const int index = indices[k];
       if (index == gcb.TransparentColor || index >= map->ColorCount) sub.image.pixels[k] = 0;
       else sub.image.pixels[k] = ColorToPixel(map->Colors[index]);
     }
     out.frames.push_back(std::move(sub));
+    gcb = GraphicsControlBlock{};  // a control block governs only the image after it
+    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
   }
+  if (out.frames.empty()) return std::nullopt;
   return out;
 }
 
-std::optional<AnimatedPicture> ReadGifFile(const std::filesystem::path& path) {
+std::optional<AnimatedPicture> ReadGifFile(const std::filesystem::path& path) try {
   auto bytes = ReadWholeFile(path);
   if (!bytes) return std::nullopt;
   return DecodeGif(bytes->data(), bytes->size());
+} catch (const std::bad_alloc&) {
+  return std::nullopt;
 }
 
 bool HasGifExtension(const std::filesystem::path& path) {

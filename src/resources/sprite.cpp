@@ -11,9 +11,9 @@ namespace {
 
 constexpr uint32_t kGifCanvasFill = 0xFF408000u;  // red 64, green 128, blue 0
 
-// Frames made from the sub-images of an animated picture, each drawn over what the
-// previous ones left according to their disposal.
-std::vector<CBitmap32> FramesFromGif(const AnimatedPicture& gif, bool smooth, bool transparent) {
+}  // namespace
+
+std::vector<CBitmap32> GifFrames(const AnimatedPicture& gif, bool smooth, bool transparent) {
   RawBitmap canvas{std::max(1, gif.width), std::max(1, gif.height), {}};
   canvas.pixels.assign(static_cast<size_t>(canvas.width) * canvas.height, kGifCanvasFill);
   std::vector<CBitmap32> frames;
@@ -33,8 +33,6 @@ std::vector<CBitmap32> FramesFromGif(const AnimatedPicture& gif, bool smooth, bo
   }
   return frames;
 }
-
-}  // namespace
 
 CSprite::~CSprite() { FreeFrameTextures(); }
 
@@ -177,7 +175,7 @@ bool CSprite::LoadFromFile(const std::filesystem::path& file, const SpriteLoadOp
     Clear();
     width_ = gif->width;
     height_ = gif->height;
-    Frames = FramesFromGif(*gif, o.smoothEdges, o.transparent);
+    Frames = GifFrames(*gif, o.smoothEdges, o.transparent);
   } else {
     auto picture = ReadPictureFile(file);
     if (!picture) return false;

@@ -108,6 +108,11 @@ class CSprite {
   std::vector<int> FrameTextures;
 };
 
+struct AnimatedPicture;
+// The frames of an animated picture: each sub-image drawn at its place over what the
+// earlier ones left (by their disposal) on a canvas of the fill colour 0x008040.
+std::vector<CBitmap32> GifFrames(const AnimatedPicture& gif, bool smooth, bool transparent);
+
 // The five collision tests. Boxes and positions are in room pixels.
 bool CollideSprites(const CSprite& a, const SpritePlacement& pa, const BBoxRect& boxA, const CSprite& b,
                     const SpritePlacement& pb, const BBoxRect& boxB);

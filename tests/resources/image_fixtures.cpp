@@ -67,8 +67,15 @@ std::vector<uint8_t> MakeGif(int width, int height, const std::vector<GifFrameDe
     GifByteType extension[4];
     const size_t length = EGifGCBToExtension(&gcb, extension);
     ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK;
-    ok = ok && EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, false, nullptr) == GIF_OK;
-    std::vector<GifPixelType> bits(f.indices.begin(), f.indices.end());
+    ok = ok && EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlaced, nullptr) == GIF_OK;
+    std::vector<GifPixelType> bits;
+    if (f.interlaced) {  // rows go out in the four passes of interlaced order
+      for (auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+        for (int y = start; y < f.height; y += step)
+          bits.insert(bits.end(), f.indices.begin() + y * f.width, f.indices.begin() + (y + 1) * f.width);
+    } else {
+      bits.assign(f.indices.begin(), f.indices.end());
+    }
     ok = ok && EGifPutLine(gif, bits.data(), static_cast<int>(bits.size())) == GIF_OK;
   }
   if (EGifCloseFile(gif, &error) != GIF_OK || !ok) throw std::runtime_error("cannot write gif");

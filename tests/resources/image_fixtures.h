@@ -25,6 +25,7 @@ struct GifFrameDesc {
   int width = 0, height = 0;
   std::vector<uint8_t> indices;
   int disposal = 2;
+  bool interlaced = false;
 };
 // A GIF with a four-colour global palette and one graphic control block per frame.
 std::vector<uint8_t> MakeGif(int width, int height, const std::vector<GifFrameDesc>& frames);

@@ -206,6 +206,19 @@ TEST(Sprite, GifFramesHonourPlacementTransparencyAndDisposal) {
   EXPECT_EQ(Box(s), (std::array{0, 0, 2, 1}));
 }
 
+TEST(Sprite, InterlacedGifRowsLandInPlace) {
+  test::TempDir dir;
+  test::GifFrameDesc frame{0, 0, 1, 10, {}, 0, true};
+  for (uint8_t y = 0; y < 10; ++y) frame.indices.push_back(y % 3);
+  test::WriteFile(dir / "interlaced.gif", test::MakeGif(1, 10, {frame}));
+  CSprite s;
+  SpriteLoadOptions o;
+  o.transparent = false;
+  ASSERT_TRUE(s.LoadFromFile(dir / "interlaced.gif", o));
+  const uint32_t colours[3] = {test::kRed, test::kGreen, test::kBlue};
+  for (int y = 0; y < 10; ++y) EXPECT_EQ(s.Frame(0).Pixel(0, y), colours[y % 3]) << y;
+}
+
 TEST(Sprite, GifWithAFrameOutsideTheScreenFails) {
   test::TempDir dir;
   test::WriteFile(dir / "out.gif", test::MakeGif(4, 4, {GifFrame(3, 0, 2, 2, 0, 0)}));
