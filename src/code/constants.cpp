@@ -1,10 +1,17 @@
 #include "code/constants.h"
 
+#include <algorithm>
 #include <array>
 #include <numbers>
 #include <string>
 #include <unordered_map>
 #include <utility>
+
+#include "code/code.h"
+#include "code/interpreter.h"
+#include "runner/messages.h"
+#include "runner/runner_state.h"
+#include "world/instance.h"
 
 namespace hearth {
 
@@ -169,8 +176,55 @@ void DefineBuiltinConstants() { Table(); }
 
 const std::vector<ConstantEntry>& ConstantTable() { return Table().entries; }
 
-bool DefineGameConstants() { return true; }
+namespace {
 
-bool DefineUserConstant(std::string_view, std::string_view) { return false; }
+bool IsIdentifier(std::string_view name) {
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (name.empty() || !letter(name[0])) return false;
+  for (char c : name.substr(1)) {
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+std::string_view TrimSpacesAndControls(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+bool DefineUserConstant(std::string_view rawName, std::string_view valueText) {
+  const std::string_view name = TrimSpacesAndControls(rawName);
+  if (!IsIdentifier(name)) {
+    ShowMessage("Constant name " + std::string(name) + "  is not valid.");
+    return false;
+  }
+  // The value is evaluated once, now, for an instance that belongs to no room, so it
+  // may use earlier constants, resource names and functions, but no variables.
+  CCode code(std::string(valueText), true);
+  RValue value;
+  bool ok = code.Compile();
+  if (ok) {
+    CInstance scratch(0, 0);
+    ok = ExecuteCodeValue(&scratch, &scratch, &code, value);
+  }
+  if (!ok) {
+    ShowMessage("Value for constant " + std::string(name) + "  is not valid.");
+    return false;
+  }
+  DefineConstant(name, std::move(value));
+  return true;
+}
+
+bool DefineGameConstants() {
+  const GameSettingsRecord& settings = Runner().GameSettings;
+  const size_t count = std::min(settings.ConstantNames.size(), settings.ConstantValues.size());
+  for (size_t i = 0; i < count; ++i) {
+    if (!DefineUserConstant(settings.ConstantNames[i], settings.ConstantValues[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace hearth

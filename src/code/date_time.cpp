@@ -8,8 +8,6 @@
 #include <locale>
 #include <sstream>
 
-#include "code/function_math.h"
-#include "code/function_registry.h"
 
 namespace hearth {
 

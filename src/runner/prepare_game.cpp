@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "code/constants.h"
 #include "code/scripts.h"
 #include "runner/game_loader.h"
 #include "runner/included_files.h"
@@ -29,7 +30,7 @@ bool Nothing() { return true; }
 constexpr PrepareStep kSteps[] = {
     {50, "Extracting included files", &ExportAllIncludedFiles, nullptr},
     {54, "Preparing extension pacakges", &Nothing, "Failed to prepare extension packages."},
-    {56, "Preparing constants", &Nothing, "Failed to define the constants."},
+    {56, "Preparing constants", &DefineGameConstants, "Failed to define the constants."},
     {58, "Compiling scripts", &CompileScripts, "Failed to compile the scripts."},
     {70, "Compiling time line actions", &Nothing, "Failed to compile the actions in the time lines."},
     {72, "Compiling object actions", &Nothing, "Failed to compile the actions in the objects."},

@@ -1,11 +1,15 @@
 // The constant table: built-in constants in their order, and how names are found.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "code/constants.h"
+#include "code_fixture.h"
+#include "test_support.h"
 
 namespace hearth {
 namespace {
@@ -115,6 +119,73 @@ TEST(Constants, ResourceNamesComeFirstAndLaterDefinitionsWin) {
   EXPECT_EQ(v.real, 3);
   EXPECT_FALSE(FindConstant("Self", v));  // names are case-sensitive
   EXPECT_FALSE(FindConstant("", v));
+}
+
+
+// The game's own constants, compiled and evaluated while the game is prepared.
+class GameConstants : public test::CodeTest {
+ protected:
+  test::MessageCapture messages;
+};
+
+TEST_F(GameConstants, ValuesAreEvaluatedOnceWithEarlierConstantsInView) {
+  ASSERT_TRUE(DefineUserConstant(" \ttwo_pi\r\n ", "2*pi"));
+  RValue v;
+  ASSERT_TRUE(FindConstant("two_pi", v));
+  EXPECT_EQ(v.real, 6.283185307179586);
+  ASSERT_TRUE(DefineUserConstant("greeting", "'hello' + \" world\""));
+  EXPECT_EQ(Eval("greeting").string.view(), "hello world");
+  ASSERT_TRUE(DefineUserConstant("sqrt_two", "sqrt(2) * two_pi / two_pi"));
+  EXPECT_DOUBLE_EQ(Eval("sqrt_two").real, std::sqrt(2.0));
+  EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(GameConstants, InvalidNamesAndValuesAreRefusedWithTheirMessage) {
+  const struct {
+    const char* name;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"1st", "1", "Constant name 1st  is not valid."},
+      {"  ", "1", "Constant name   is not valid."},
+      {"has space", "1", "Constant name has space  is not valid."},
+      {"dash-ed", "1", "Constant name dash-ed  is not valid."},
+      {"broken", "1 +", "Value for constant broken  is not valid."},
+      {"unknown_call", "no_such_function(1)", "Value for constant unknown_call  is not valid."},
+      {"reads_variable", "some_variable_never_set + 1", "Value for constant reads_variable  is not valid."},
+  };
+  for (const auto& c : cases) {
+    const size_t before = messages.messages().size();
+    EXPECT_FALSE(DefineUserConstant(c.name, c.value)) << c.name;
+    ASSERT_EQ(messages.messages().size(), before + 1) << c.name;
+    EXPECT_EQ(messages.last(), c.message);
+  }
+  RValue v;
+  EXPECT_FALSE(FindConstant("broken", v));
+  EXPECT_TRUE(DefineUserConstant("_under_score9", "1"));
+}
+
+TEST_F(GameConstants, UninitializedVariablesReadAsZeroWhenTheGameSaysSo) {
+  Runner().GameSettings.UninitializedIsZero = true;
+  EXPECT_TRUE(DefineUserConstant("from_nothing", "never_assigned_anywhere"));
+  EXPECT_EQ(Eval("from_nothing").real, 0);
+  Runner().GameSettings.UninitializedIsZero = false;
+}
+
+TEST_F(GameConstants, GameConstantsHideBuiltinOnesAndStopAtTheFirstFailure) {
+  Runner().GameSettings.ConstantNames = {"ef_rain", "double_rain", "9wrong", "never_defined"};
+  Runner().GameSettings.ConstantValues = {"70", "ef_rain * 2", "1", "2"};
+  EXPECT_FALSE(DefineGameConstants());
+  EXPECT_EQ(messages.messages(), std::vector<std::string>{"Constant name 9wrong  is not valid."});
+  EXPECT_EQ(Eval("ef_rain").real, 70);
+  EXPECT_EQ(Eval("double_rain").real, 140);
+  RValue v;
+  EXPECT_FALSE(FindConstant("never_defined", v));
+
+  Runner().GameSettings.ConstantNames = {"all_good"};
+  Runner().GameSettings.ConstantValues = {"string_upper('ok')"};
+  EXPECT_TRUE(DefineGameConstants());
+  EXPECT_EQ(Eval("all_good").string.view(), "OK");
 }
 
 }  // namespace
