@@ -4,9 +4,26 @@
 #include <string>
 #include <vector>
 
+#include "project.h"
+#include "project_json.h"
 #include "runner/startup.h"
 
+namespace {
+
+bool PackInMemory(const std::string& dir, std::vector<uint8_t>& game, std::string& error) {
+  try {
+    game = hearth::WriteGameFile(hearth::pack::ReadProject(dir, {})).Bytes();
+    return true;
+  } catch (const hearth::pack::ProjectError& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  hearth::SetProjectPacker(&PackInMemory);
   // The executable's own path decides whether it carries its game.
   char self[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);

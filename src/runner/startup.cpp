@@ -97,7 +97,28 @@ std::string AskForGameFile(bool& dialogShown) {
   return out;
 }
 
+ProjectPacker& Packer() {
+  static ProjectPacker packer = nullptr;
+  return packer;
+}
+
+// A game file, or a project folder packed in memory (nothing is written).
+bool LoadGameOrProject(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path, ec) || !Packer()) return LoadGameFile(path);
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!Packer()(path, bytes, error)) {
+    ShowMessage(error);
+    return false;
+  }
+  CStream game(std::move(bytes));
+  return LoadGameFromStream(game);
+}
+
 }  // namespace
+
+void SetProjectPacker(ProjectPacker packer) { Packer() = packer; }
 
 bool StartLoadedGame() {
   // Until rooms and the main loop exist, a loaded game is reported and ends.
@@ -161,7 +182,7 @@ int RunProgram(const std::string& executablePath, const std::vector<std::string>
   runner.options.programPath = std::filesystem::absolute(cl.gameFile, pathError).string();
   bool ok = false;
   try {
-    ok = LoadGameFile(cl.gameFile);
+    ok = LoadGameOrProject(cl.gameFile);
   } catch (const std::exception&) {
     ShowMessage("Failed to load the game data. File seems corrupted.");
     ok = false;

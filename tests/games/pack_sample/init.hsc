@@ -1,0 +1,1 @@
+global.library_ready = 1;

@@ -1,0 +1,1 @@
+global.rooms_seen += 1;

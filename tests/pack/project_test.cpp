@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "project.h"
+#include "project_json.h"
+#include "runner/game_loader.h"
+#include "runner/runner_state.h"
+#include "runner/sections.h"
+#include "test_support.h"
+#include "world/object.h"
+#include "world/room.h"
+#include "world/time_line.h"
+
+namespace hearth {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSample = fs::path(HEARTH_SOURCE_DIR) / "tests/games/pack_sample";
+
+CStream Pack(const fs::path& dir, uint32_t seed = 7) {
+  pack::PackOptions options;
+  options.seed = seed;
+  return WriteGameFile(pack::ReadProject(dir, options));
+}
+
+bool Load(const CStream& game) {
+  test::MessageCapture capture;
+  Runner().options.headless = true;
+  CStream copy{std::vector<uint8_t>(game.Bytes())};
+  const bool ok = LoadGameFromStream(copy);
+  EXPECT_TRUE(ok) << capture.last();
+  return ok;
+}
+
+TEST(Project, PacksEverySectionItKnows) {
+  ASSERT_TRUE(Load(Pack(kSample)));
+  const RunnerState& r = Runner();
+  EXPECT_EQ(r.GameId, 4242);
+  EXPECT_EQ(r.GameGuid[15], 0x0f);
+  EXPECT_EQ(r.GameSettings.Scaling, -1);
+  EXPECT_FALSE(r.GameSettings.KeyEscEnds);
+  EXPECT_EQ(r.GameSettings.ConstantValues[1], "\"Pack sample\"");
+  EXPECT_EQ(r.RoomOrder, (std::vector<int32_t>{1, 0}));
+  EXPECT_EQ(r.GameInformation.Caption, "About the sample");
+  EXPECT_EQ(r.GameInformation.Text, "{\\rtf1 Pack sample}");
+  ASSERT_EQ(LibraryInitCode().size(), 1u);
+  EXPECT_EQ(LibraryInitCode()[0], "global.library_ready = 1;\r\n");
+
+  ASSERT_EQ(Objects().Count(), 3);
+  EXPECT_FALSE(Objects().Exists(1));
+  const CObject* ball = Objects().Get(2);
+  ASSERT_NE(ball, nullptr);
+  EXPECT_EQ(ball->parent, 0);
+  EXPECT_FALSE(ball->visible);
+  // Code is stored with CR LF line ends whatever the file had.
+  const CEvent* create = GetEvent(2, 0, 0);
+  ASSERT_NE(create, nullptr);
+  EXPECT_EQ(create->actions[0].argumentTexts[0],
+            "speed = START_SPEED;\r\ndirection = 45;\r\n// CR LF and LF mixed on purpose\r\n");
+  EXPECT_EQ(create->actions[0].kind, ActionCode);
+  const CEvent* hit = GetEvent(2, 4, 0);
+  ASSERT_NE(hit, nullptr);
+  ASSERT_EQ(hit->Count(), 2);
+  EXPECT_EQ(hit->actions[0].functionName, "action_bounce");
+  EXPECT_EQ(hit->actions[1].appliesTo, -2);
+  EXPECT_EQ(hit->actions[1].argumentTexts[0], "instance_destroy();\r\n");
+  EXPECT_NE(GetEvent(2, 5, 37), nullptr);
+  EXPECT_NE(GetEvent(2, 3, 1), nullptr);
+
+  const CRoom* one = Rooms().rooms.Get(0);
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->room_speed, 60);
+  EXPECT_EQ(one->creationCode, "global.rooms_seen += 1;\r\n");
+  EXPECT_EQ(one->views[0].view_object, 2);
+  ASSERT_EQ(one->placedInstances.size(), 2u);
+  EXPECT_EQ(one->placedInstances[0].creationCode, "speed = 2;");
+  EXPECT_EQ(Rooms().LastInstanceId, 100010);
+
+  const CTimeLine* t = TimeLines().Get(0);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->MomentStep(0), 0);  // put in order
+  EXPECT_EQ(t->MomentStep(1), 30);
+}
+
+TEST(Project, PackUnpackPackGivesTheSameGame) {
+  const CStream first = Pack(kSample);
+  ASSERT_TRUE(Load(first));
+  test::TempDir dir;
+  pack::WriteProjectFromLoadedGame(dir.path());
+  const CStream second = Pack(dir.path());
+  EXPECT_EQ(first.Bytes(), second.Bytes());
+  // The same seed gives the same bytes; another seed other filler.
+  EXPECT_EQ(Pack(kSample).Bytes(), first.Bytes());
+  EXPECT_NE(Pack(kSample, 8).Bytes(), first.Bytes());
+}
+
+TEST(Project, ErrorsNameTheFile) {
+  test::TempDir dir;
+  fs::copy(kSample, dir.path(), fs::copy_options::recursive);
+  auto expectError = [&](const std::string& file, const std::string& text, const std::string& expected) {
+    const fs::path path = dir / file;
+    const std::string saved = pack::ReadTextFile(path);
+    pack::WriteTextFile(path, text);
+    try {
+      Pack(dir.path());
+      ADD_FAILURE() << "no error for " << file;
+    } catch (const pack::ProjectError& e) {
+      EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+      EXPECT_EQ(e.file().filename(), fs::path(file).filename()) << e.what();
+    }
+    pack::WriteTextFile(path, saved);
+  };
+  expectError("objects/obj_wall.json", "{ \"solid\": 1 }", "field \"solid\" must be true or false");
+  expectError("objects/obj_wall.json", "{ \"parent\": \"obj_nothing\" }", "no object named \"obj_nothing\"");
+  expectError("objects/obj_wall.json", "{ \"events\": [{\"type\": \"stepp\", \"code\": \"x.hsc\"}] }",
+              "event 0: unknown event type \"stepp\"");
+  expectError("rooms/rm_two.json", "{ \"instances\": [{\"object\": \"obj_wall\", \"id\": 5}] }",
+              "instance 0: instance ids start at 100000");
+  expectError("rooms/rm_two.json", "{ not json", "is not valid JSON");
+  expectError("game.json", "{ \"rooms\": [] }", "a game needs at least one room");
+  fs::remove(dir / "objects/obj_ball/left.hsc");
+  try {
+    Pack(dir.path());
+    ADD_FAILURE() << "missing code file accepted";
+  } catch (const pack::ProjectError& e) {
+    EXPECT_EQ(e.file().filename(), "left.hsc");
+    EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos);
+  }
+}
+
+TEST(Project, RunnerRunsAFolderAndPackWritesStandaloneGames) {
+  test::TempDir tmp;
+  const std::vector<std::string> env = {"TMPDIR=" + tmp.path().string(), "DISPLAY=", "WAYLAND_DISPLAY="};
+  auto run = test::RunProgramCapture(test::HearthExecutable(), {"--headless", kSample.string()}, env);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("Loaded game 4242"), std::string::npos) << run.out;
+
+  const std::string packTool = fs::path(test::HearthExecutable()).parent_path() / "tools" / "hearth-pack";
+  const fs::path standalone = tmp / "sample";
+  auto packed = test::RunProgramCapture(packTool, {kSample.string(), "--exe", standalone.string(), "--seed", "3"},
+                                        {"HEARTH_EXE=" + test::HearthExecutable()});
+  ASSERT_EQ(packed.exitCode, 0) << packed.err;
+  auto played = test::RunProgramCapture(standalone.string(), {}, env);
+  EXPECT_EQ(played.exitCode, 0) << played.err;
+  EXPECT_NE(played.out.find("Loaded game 4242"), std::string::npos);
+
+  auto broken = test::RunProgramCapture(packTool, {(tmp / "nothing").string(), "-o", (tmp / "x.game").string()});
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_NE(broken.err.find("game.json: cannot be read"), std::string::npos) << broken.err;
+}
+
+}  // namespace
+}  // namespace hearth

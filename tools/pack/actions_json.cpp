@@ -1,0 +1,173 @@
+#include "actions_json.h"
+
+namespace hearth::pack {
+
+namespace {
+
+const char* const kEventTypes[] = {"create",  "destroy", "alarm", "step", "collision", "keyboard",
+                                   "mouse",   "other",   "draw",  "keypress", "keyrelease"};
+const char* const kActionKinds[] = {"normal", "begin", "end", "else", "exit", "repeat", "variable", "code"};
+const char* const kExecTypes[] = {"none", "function", "code"};
+
+int IndexOf(const char* const* names, int count, const std::string& name) {
+  for (int i = 0; i < count; ++i) {
+    if (name == names[i]) return i;
+  }
+  return -1;
+}
+
+bool SameAction(const CAction& a, const CAction& b) {
+  return a.libraryId == b.libraryId && a.actionId == b.actionId && a.kind == b.kind &&
+         a.mayBeRelative == b.mayBeRelative && a.isQuestion == b.isQuestion && a.canApplyTo == b.canApplyTo &&
+         a.execType == b.execType && a.functionName == b.functionName && a.codeText == b.codeText &&
+         a.argumentCount == b.argumentCount && a.argumentKindCount == b.argumentKindCount &&
+         a.argumentKinds == b.argumentKinds && a.appliesTo == b.appliesTo && a.relative == b.relative &&
+         a.argumentTextCount == b.argumentTextCount && a.argumentTexts == b.argumentTexts && a.negate == b.negate;
+}
+
+int32_t ReadAppliesTo(const Fields& f, const ProjectNames& names) {
+  if (!f.Has("applies_to")) return -1;
+  const Json& v = f.At("applies_to");
+  if (v.is_string() && v.get<std::string>() == "self") return -1;
+  if (v.is_string() && v.get<std::string>() == "other") return -2;
+  return ResolveName(f, "applies_to", names.objects, "object");
+}
+
+Json WriteAppliesTo(int32_t appliesTo, const ProjectNames& names) {
+  if (appliesTo == -1) return "self";
+  if (appliesTo == -2) return "other";
+  return NameOrNull(names.objects, appliesTo);
+}
+
+CAction ReadAction(const Fields& f, const fs::path& dir, const ProjectNames& names) {
+  CAction a;
+  const std::string kind = f.String("kind", "normal");
+  a.kind = IndexOf(kActionKinds, 8, kind);
+  if (a.kind < 0) f.Fail("unknown action kind \"" + kind + "\"");
+  const std::string exec = f.String("exec", "none");
+  a.execType = IndexOf(kExecTypes, 3, exec);
+  if (a.execType < 0) f.Fail("unknown exec \"" + exec + "\"");
+  a.libraryId = f.Int("library", 1);
+  a.actionId = f.Int("id", 0);
+  a.mayBeRelative = f.Bool("may_be_relative", false);
+  a.isQuestion = f.Bool("question", false);
+  a.canApplyTo = f.Bool("applies_allowed", false);
+  a.functionName = f.String("function", "");
+  a.codeText = ToStoredLineEnds(f.String("code_text", ""));
+  a.appliesTo = ReadAppliesTo(f, names);
+  a.relative = f.Bool("relative", false);
+  a.negate = f.Bool("negate", false);
+  if (f.Has("argument_kinds")) {
+    const Json& kinds = f.At("argument_kinds");
+    if (!kinds.is_array() || kinds.size() > kMaxActionArguments) f.Fail("\"argument_kinds\" must be a list of at most 8");
+    for (const Json& k : kinds) {
+      if (!k.is_number_integer()) f.Fail("\"argument_kinds\" must hold whole numbers");
+      a.argumentKinds[a.argumentKindCount++] = k.get<int32_t>();
+    }
+  }
+  if (f.Has("arguments")) {
+    const Json& texts = f.At("arguments");
+    if (!texts.is_array() || texts.size() > kMaxActionArguments) f.Fail("\"arguments\" must be a list of at most 8");
+    for (const Json& t : texts) {
+      // An argument is a text, or {"file": "NAME.hsc"} for code kept in a file.
+      std::string text;
+      if (t.is_string()) {
+        text = t.get<std::string>();
+      } else if (t.is_object() && t.contains("file") && t.at("file").is_string()) {
+        text = ReadTextFile(dir / t.at("file").get<std::string>());
+      } else {
+        f.Fail("each argument must be a text or {\"file\": ...}");
+      }
+      a.argumentTexts[a.argumentTextCount++] = ToStoredLineEnds(text);
+    }
+  }
+  a.argumentCount = f.Int("argument_count", a.argumentTextCount);
+  return a;
+}
+
+Json WriteAction(const CAction& a, const fs::path& dir, const std::string& stem, const ProjectNames& names) {
+  Json j;
+  j["kind"] = a.kind >= 0 && a.kind < 8 ? kActionKinds[a.kind] : "normal";
+  j["exec"] = a.execType >= 0 && a.execType < 3 ? kExecTypes[a.execType] : "none";
+  j["library"] = a.libraryId;
+  j["id"] = a.actionId;
+  if (a.mayBeRelative) j["may_be_relative"] = true;
+  if (a.isQuestion) j["question"] = true;
+  if (a.canApplyTo) j["applies_allowed"] = true;
+  if (!a.functionName.empty()) j["function"] = a.functionName;
+  if (!a.codeText.empty()) j["code_text"] = ToFileLineEnds(a.codeText);
+  if (a.appliesTo != -1) j["applies_to"] = WriteAppliesTo(a.appliesTo, names);
+  if (a.relative) j["relative"] = true;
+  if (a.negate) j["negate"] = true;
+  j["argument_count"] = a.argumentCount;
+  Json kinds = Json::array();
+  for (int i = 0; i < a.argumentKindCount; ++i) kinds.push_back(a.argumentKinds[i]);
+  j["argument_kinds"] = kinds;
+  Json texts = Json::array();
+  for (int i = 0; i < a.argumentTextCount; ++i) {
+    // Code goes to its own file so that it can be edited as code.
+    if (a.kind == ActionCode && i == 0) {
+      const std::string file = stem + ".hsc";
+      WriteTextFile(dir / file, ToFileLineEnds(a.argumentTexts[i]));
+      texts.push_back(Json{{"file", file}});
+    } else {
+      texts.push_back(ToFileLineEnds(a.argumentTexts[i]));
+    }
+  }
+  j["arguments"] = texts;
+  return j;
+}
+
+}  // namespace
+
+CAction MakeCodeAction(const std::string& storedText) {
+  CAction a;
+  a.libraryId = 1;
+  a.actionId = 603;
+  a.kind = ActionCode;
+  a.canApplyTo = true;
+  a.execType = ExecCode;
+  a.argumentCount = 1;
+  a.argumentKindCount = 1;
+  a.argumentKinds[0] = 1;
+  a.argumentTextCount = 1;
+  a.argumentTexts[0] = storedText;
+  a.appliesTo = -1;
+  return a;
+}
+
+CEvent ReadActionList(const Fields& f, const fs::path& dir, const ProjectNames& names) {
+  CEvent event;
+  if (f.Has("code")) {
+    const std::string file = f.String("code", "");
+    event.actions.push_back(MakeCodeAction(ToStoredLineEnds(ReadTextFile(dir / file))));
+    return event;
+  }
+  const Json& list = f.At("actions");
+  if (!list.is_array()) f.Fail("\"actions\" must be a list");
+  for (size_t i = 0; i < list.size(); ++i) {
+    event.actions.push_back(ReadAction(Fields(list[i], f.file(), "action " + std::to_string(i)), dir, names));
+  }
+  return event;
+}
+
+void WriteActionList(Json& json, const CEvent& event, const fs::path& dir, const std::string& stem,
+                     const ProjectNames& names) {
+  if (event.Count() == 1 && SameAction(event.actions[0], MakeCodeAction(event.actions[0].argumentTexts[0]))) {
+    const std::string file = stem + ".hsc";
+    WriteTextFile(dir / file, ToFileLineEnds(event.actions[0].argumentTexts[0]));
+    json["code"] = file;
+    return;
+  }
+  Json list = Json::array();
+  for (int i = 0; i < event.Count(); ++i) {
+    list.push_back(WriteAction(event.actions[i], dir, stem + "_" + std::to_string(i), names));
+  }
+  json["actions"] = list;
+}
+
+const char* EventTypeName(int type) { return type >= 0 && type < kEventTypeCount ? kEventTypes[type] : "?"; }
+
+int EventTypeFromName(const std::string& name) { return IndexOf(kEventTypes, kEventTypeCount, name); }
+
+}  // namespace hearth::pack

@@ -1,0 +1,276 @@
+#include "project.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <random>
+
+#include "actions_json.h"
+#include "project_json.h"
+#include "runner/runner_state.h"
+#include "runner/sections.h"
+#include "settings_json.h"
+#include "world_json.h"
+
+namespace hearth::pack {
+
+namespace {
+
+constexpr const char* kManifest = "game.json";
+constexpr const char* kFormat = "hearth-project 1";
+
+NameTable ReadNameList(const Fields& f, const char* key) {
+  NameTable table;
+  if (!f.Has(key)) return table;
+  const Json& list = f.At(key);
+  if (!list.is_array()) f.Fail(std::string("\"") + key + "\" must be a list of names");
+  for (const Json& entry : list) {
+    if (entry.is_null()) {
+      table.names.emplace_back();  // an empty slot keeps the indices after it
+      continue;
+    }
+    if (!entry.is_string() || entry.get<std::string>().empty()) {
+      f.Fail(std::string("\"") + key + "\" must hold names (or null for an empty slot)");
+    }
+    const std::string name = entry.get<std::string>();
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..") {
+      f.Fail("\"" + name + "\" cannot be used as a resource name (it names files)");
+    }
+    if (table.Find(name) >= 0) f.Fail(std::string("\"") + key + "\" names \"" + name + "\" twice");
+    table.names.push_back(name);
+  }
+  return table;
+}
+
+Json WriteNameList(const NameTable& table) {
+  Json list = Json::array();
+  for (const auto& name : table.names) list.push_back(name.empty() ? Json() : Json(name));
+  return list;
+}
+
+template <class T>
+NameTable NamesOf(const ResourceList<T>& list) {
+  NameTable table;
+  for (int i = 0; i < list.Count(); ++i) table.names.push_back(list.Exists(i) ? list.Name(i) : std::string());
+  return table;
+}
+
+void RequireEmpty(const Fields& f, const NameTable& table, const char* key) {
+  if (!table.names.empty()) f.Fail(std::string("\"") + key + "\" are not supported by this version of hearth-pack");
+}
+
+std::array<uint8_t, 16> ReadGuid(const Fields& f) {
+  std::array<uint8_t, 16> guid{};
+  const std::string text = f.String("guid", "");
+  if (text.empty()) return guid;
+  if (text.size() != 32) f.Fail("\"guid\" must be 32 hexadecimal digits");
+  for (size_t i = 0; i < 16; ++i) {
+    try {
+      guid[i] = static_cast<uint8_t>(std::stoul(text.substr(2 * i, 2), nullptr, 16));
+    } catch (...) {
+      f.Fail("\"guid\" must be 32 hexadecimal digits");
+    }
+  }
+  return guid;
+}
+
+std::string GuidText(const std::array<uint8_t, 16>& guid) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (uint8_t b : guid) {
+    text.push_back(kDigits[b >> 4]);
+    text.push_back(kDigits[b & 15]);
+  }
+  return text;
+}
+
+}  // namespace
+
+RawBitmap ReadPng(const fs::path& file) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* rgba = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!rgba) throw ProjectError(file, std::string("is not a readable image: ") + stbi_failure_reason());
+  RawBitmap bmp{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
+  for (size_t i = 0; i < bmp.pixels.size(); ++i) {
+    const stbi_uc* p = rgba + 4 * i;
+    bmp.pixels[i] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  }
+  stbi_image_free(rgba);
+  return bmp;
+}
+
+void WritePng(const fs::path& file, const RawBitmap& bmp) {
+  fs::create_directories(file.parent_path());
+  std::vector<uint8_t> rgba(bmp.pixels.size() * 4);
+  for (size_t i = 0; i < bmp.pixels.size(); ++i) {
+    const uint32_t p = bmp.pixels[i];
+    rgba[4 * i] = uint8_t(p >> 16);
+    rgba[4 * i + 1] = uint8_t(p >> 8);
+    rgba[4 * i + 2] = uint8_t(p);
+    rgba[4 * i + 3] = uint8_t(p >> 24);
+  }
+  if (!stbi_write_png(file.c_str(), bmp.width, bmp.height, 4, rgba.data(), bmp.width * 4)) {
+    throw ProjectError(file, "cannot be written");
+  }
+}
+
+GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
+  const fs::path manifestFile = dir / kManifest;
+  const Json manifest = ReadJsonFile(manifestFile);
+  const Fields m(manifest, manifestFile);
+  if (m.String("format", kFormat) != kFormat) m.Fail(std::string("\"format\" must be \"") + kFormat + "\"");
+
+  GameFileContents game;
+  game.debug = m.Bool("debug", false);
+  game.gameId = m.Int("game_id", 0);
+  game.gameGuid = ReadGuid(m);
+  game.writerSeed = options.seed ? *options.seed : std::random_device{}();
+  game.settings = ReadSettings(m, dir);
+
+  ProjectNames names;
+  names.sounds = ReadNameList(m, "sounds");
+  names.sprites = ReadNameList(m, "sprites");
+  names.backgrounds = ReadNameList(m, "backgrounds");
+  names.paths = ReadNameList(m, "paths");
+  names.scripts = ReadNameList(m, "scripts");
+  names.fonts = ReadNameList(m, "fonts");
+  names.timelines = ReadNameList(m, "timelines");
+  names.objects = ReadNameList(m, "objects");
+  names.rooms = ReadNameList(m, "rooms");
+  RequireEmpty(m, names.sounds, "sounds");
+  RequireEmpty(m, names.sprites, "sprites");
+  RequireEmpty(m, names.backgrounds, "backgrounds");
+  RequireEmpty(m, names.paths, "paths");
+  RequireEmpty(m, names.scripts, "scripts");
+  RequireEmpty(m, names.fonts, "fonts");
+
+  ResourceList<CTimeLine> timeLines;
+  for (const auto& name : names.timelines.names) {
+    if (name.empty()) {
+      timeLines.AddEmpty();
+    } else {
+      timeLines.Add(name, ReadTimeLineFile(dir, name, names));
+    }
+  }
+  CStream timeLineSection;
+  WriteTimeLinesSection(timeLineSection, timeLines);
+  game.SetSection(Section::TimeLines, std::move(timeLineSection));
+
+  ResourceList<CObject> objects;
+  for (const auto& name : names.objects.names) {
+    if (name.empty()) {
+      objects.AddEmpty();
+    } else {
+      objects.Add(name, ReadObjectFile(dir, name, names));
+    }
+  }
+  CStream objectSection;
+  WriteObjectsSection(objectSection, objects);
+  game.SetSection(Section::Objects, std::move(objectSection));
+
+  RoomTable rooms;
+  for (const auto& name : names.rooms.names) {
+    if (name.empty()) {
+      rooms.rooms.AddEmpty();
+    } else {
+      rooms.rooms.Add(name, ReadRoomFile(dir, name, names));
+    }
+  }
+  rooms.LastInstanceId = m.Int("last_instance_id", 100000);
+  rooms.LastTileId = m.Int("last_tile_id", 10000000);
+  for (int i = 0; i < rooms.rooms.Count(); ++i) {
+    if (const CRoom* r = rooms.rooms.Get(i)) {
+      for (const RRoomInstance& inst : r->placedInstances) {
+        if (inst.id > rooms.LastInstanceId) {
+          m.Fail("\"last_instance_id\" must be at least the largest instance id (" + std::to_string(inst.id) + ")");
+        }
+      }
+    }
+  }
+  CStream roomSection;
+  WriteRoomsSection(roomSection, rooms);
+  game.SetSection(Section::Rooms, std::move(roomSection));
+
+  std::vector<int32_t> order;
+  if (m.Has("room_order")) {
+    const Json& list = m.At("room_order");
+    if (!list.is_array()) m.Fail("\"room_order\" must be a list of room names");
+    for (const Json& entry : list) {
+      if (!entry.is_string() || names.rooms.Find(entry.get<std::string>()) < 0) {
+        m.Fail("\"room_order\" names a room that is not in \"rooms\": " + entry.dump());
+      }
+      order.push_back(names.rooms.Find(entry.get<std::string>()));
+    }
+  } else {
+    for (size_t i = 0; i < names.rooms.names.size(); ++i) {
+      if (!names.rooms.names[i].empty()) order.push_back(static_cast<int32_t>(i));
+    }
+  }
+  if (order.empty()) m.Fail("a game needs at least one room");
+  CStream orderSection;
+  WriteRoomOrder(orderSection, order);
+  game.SetSection(Section::RoomOrder, std::move(orderSection));
+
+  std::vector<std::string> init;
+  if (m.Has("library_init")) {
+    const Json& list = m.At("library_init");
+    if (!list.is_array()) m.Fail("\"library_init\" must be a list of code files");
+    for (const Json& entry : list) {
+      if (!entry.is_string()) m.Fail("\"library_init\" must be a list of code files");
+      init.push_back(ToStoredLineEnds(ReadTextFile(dir / entry.get<std::string>())));
+    }
+  }
+  CStream initSection;
+  WriteLibraryInitCode(initSection, init);
+  game.SetSection(Section::LibraryInit, std::move(initSection));
+
+  CStream info;
+  WriteGameInformation(info, ReadInformation(m, dir));
+  game.SetSection(Section::GameInformation, std::move(info));
+  (void)options.checkCode;
+  return game;
+}
+
+void WriteProjectFromLoadedGame(const fs::path& dir) {
+  const RunnerState& runner = Runner();
+  Json manifest;
+  manifest["format"] = kFormat;
+  manifest["game_id"] = runner.GameId;
+  manifest["guid"] = GuidText(runner.GameGuid);
+  manifest["debug"] = runner.DebugFlag;
+  WriteSettings(manifest, dir, runner.GameSettings);
+
+  ProjectNames names;
+  names.timelines = NamesOf(TimeLines());
+  names.objects = NamesOf(Objects());
+  names.rooms = NamesOf(Rooms().rooms);
+  manifest["timelines"] = WriteNameList(names.timelines);
+  manifest["objects"] = WriteNameList(names.objects);
+  manifest["rooms"] = WriteNameList(names.rooms);
+  Json order = Json::array();
+  for (int32_t room : runner.RoomOrder) order.push_back(NameOrNull(names.rooms, room));
+  manifest["room_order"] = order;
+  manifest["last_instance_id"] = Rooms().LastInstanceId;
+  manifest["last_tile_id"] = Rooms().LastTileId;
+
+  for (int i = 0; i < TimeLines().Count(); ++i) {
+    if (CTimeLine* t = TimeLines().Get(i)) WriteTimeLineFile(dir, TimeLines().Name(i), *t, names);
+  }
+  for (int i = 0; i < Objects().Count(); ++i) {
+    if (const CObject* o = Objects().Get(i)) WriteObjectFile(dir, Objects().Name(i), *o, names);
+  }
+  for (int i = 0; i < Rooms().rooms.Count(); ++i) {
+    if (const CRoom* r = Rooms().rooms.Get(i)) WriteRoomFile(dir, Rooms().rooms.Name(i), *r, names);
+  }
+  Json init = Json::array();
+  for (size_t i = 0; i < LibraryInitCode().size(); ++i) {
+    const std::string file = "library_init_" + std::to_string(i) + ".hsc";
+    WriteTextFile(dir / file, ToFileLineEnds(LibraryInitCode()[i]));
+    init.push_back(file);
+  }
+  manifest["library_init"] = init;
+  WriteInformation(manifest, dir, runner.GameInformation);
+  WriteJsonFile(dir / kManifest, manifest);
+}
+
+}  // namespace hearth::pack
