@@ -9,6 +9,7 @@
 
 #include "code/code.h"
 #include "code/interpreter.h"
+#include "code/scripts.h"
 #include "runner/messages.h"
 #include "runner/runner_state.h"
 #include "world/instance.h"
@@ -50,6 +51,9 @@ Constants& Table() {
 }  // namespace
 
 Constants::Constants() {
+  // Scripts live beside the table in the language itself; other resource kinds
+  // register their lookups when their lists are built.
+  lookups[static_cast<int>(ResourceKind::Script)] = [](std::string_view name) { return int{FindScript(name)}; };
   entries.reserve(kBuiltinConstantCount + 32);
   const std::pair<const char*, int> owners[] = {{"self", -1},   {"other", -2}, {"all", -3}, {"noone", -4},
                                                 {"global", -5}, {"local", -7}, {"true", 1}, {"false", 0}};

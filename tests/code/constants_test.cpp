@@ -140,6 +140,16 @@ TEST_F(GameConstants, ValuesAreEvaluatedOnceWithEarlierConstantsInView) {
   EXPECT_TRUE(messages.messages().empty());
 }
 
+TEST_F(GameConstants, ScriptNamesStandForTheirNumbers) {
+  SetScriptsFromSources({ScriptSource{"scr_first", "return 1;"}, std::nullopt, ScriptSource{"ef_cloud", "return 2;"}});
+  EXPECT_EQ(Eval("scr_first").real, 0);
+  EXPECT_EQ(Eval("ef_cloud").real, 2);  // a script hides the built-in constant
+  ASSERT_TRUE(DefineUserConstant("script_plus_one", "ef_cloud + 1"));
+  EXPECT_EQ(Eval("script_plus_one").real, 3);
+  ClearScripts();
+  EXPECT_EQ(Eval("ef_cloud").real, 9);
+}
+
 TEST_F(GameConstants, InvalidNamesAndValuesAreRefusedWithTheirMessage) {
   const struct {
     const char* name;
