@@ -112,7 +112,6 @@ void CSprite::ComputeBoundingBox() {
     }
     BBox_ = {width_ - 1, height_ - 1, 0, 0};
     for (const CBitmap32& frame : Frames) {
-      if (!frame.Exists()) continue;  // no pixels: nothing opaque to widen the box
       const OpaqueRect r = frame.OpaqueBounds();
       BBox_.left = std::min(BBox_.left, r.left);
       BBox_.top = std::min(BBox_.top, r.top);

@@ -1,5 +1,7 @@
 #include "resources/texture_maker.h"
 
+#include <cstdlib>
+
 #include "resources/bitmap32.h"
 
 namespace hearth {
@@ -11,7 +13,13 @@ TextureMaker& Maker() {
 }
 }  // namespace
 
-void SetTextureMaker(const TextureMaker& maker) { Maker() = maker; }
+void SetTextureMaker(const TextureMaker& maker) {
+  // Resource lists that outlive the device at program end must not reach it: the maker
+  // is emptied before the lists built earlier are destroyed.
+  static const bool clearAtExit = (std::atexit([] { Maker() = TextureMaker{}; }), true);
+  (void)clearAtExit;
+  Maker() = maker;
+}
 
 int MakeTexture(const CBitmap32& image, bool preload) {
   if (!image.Exists() || !Maker().fromBitmap) return -1;
