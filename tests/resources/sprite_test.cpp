@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include "code/constants.h"
 #include "game_writer.h"
@@ -140,6 +141,28 @@ TEST(Sprite, StripIsCutIntoFramesDroppingTheRemainder) {
   EXPECT_EQ(s.Frame(1).Pixel(0, 0), test::kBlue);
   EXPECT_EQ(s.Frame(2).Pixel(32, 0), test::kRed);
   EXPECT_EQ(s.BBoxMode(), 0);
+}
+
+TEST(Sprite, EachPictureFormatLoads) {
+  test::TempDir dir;
+  const RawBitmap picture = test::SolidPicture(6, 4, 0xFF2040C0u);
+  test::WriteBmpFile(dir / "p.bmp", picture);
+  test::WritePngFile(dir / "p.png", picture);
+  std::vector<uint8_t> rgb;
+  for (uint32_t p : picture.pixels) rgb.insert(rgb.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+  ASSERT_TRUE(stbi_write_jpg((dir / "p.jpg").c_str(), 6, 4, 3, rgb.data(), 100));
+  for (const char* name : {"p.bmp", "p.png", "p.jpg"}) {
+    CSprite s;
+    SpriteLoadOptions o;
+    o.transparent = false;
+    ASSERT_TRUE(s.LoadFromFile(dir / name, o)) << name;
+    EXPECT_EQ(s.Width(), 6) << name;
+    EXPECT_EQ(s.Height(), 4) << name;
+    const uint32_t p = s.Frame(0).Pixel(3, 2);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 0x20, 4) << name;
+    EXPECT_NEAR(static_cast<int>((p >> 8) & 0xFF), 0x40, 4) << name;
+    EXPECT_NEAR(static_cast<int>(p & 0xFF), 0xC0, 4) << name;
+  }
 }
 
 TEST(Sprite, PngKeepsItsAlphaOnRequest) {
