@@ -8,27 +8,11 @@
 
 namespace hearth {
 
-void ApplyCellOp(CellOp op, RValue& cell, const RValue& value) {
-  switch (op) {
-    case CellOp::Set:
-      cell = value;
-      return;
-    case CellOp::Add:
-      if (cell.IsReal() && value.IsReal()) {
-        cell.real += value.real;
-      } else if (cell.IsString() && value.IsString()) {
-        std::string joined;
-        joined.reserve(cell.string.size() + value.string.size());
-        joined.append(cell.string.view()).append(value.string.view());
-        cell.string = RString(joined);
-      } else {
-        cell = value;
-      }
-      return;
-    case CellOp::Multiply:
-      if (cell.IsReal() && value.IsReal()) cell.real *= value.real;
-      return;
-  }
+void AppendCellString(RValue& cell, const RValue& value) {
+  std::string joined;
+  joined.reserve(cell.string.size() + value.string.size());
+  joined.append(cell.string.view()).append(value.string.view());
+  cell.string = RString(joined);
 }
 
 void CDS_Grid::Resize(int width, int height) {
@@ -44,10 +28,6 @@ void CDS_Grid::Resize(int width, int height) {
 }
 
 void CDS_Grid::Clear(const RValue& value) { std::fill(cells_.begin(), cells_.end(), value); }
-
-void CDS_Grid::Apply(CellOp op, int x, int y, const RValue& value) {
-  if (Inside(x, y)) ApplyCellOp(op, Cell(x, y), value);
-}
 
 CellRange CDS_Grid::Region(int x1, int y1, int x2, int y2) const {
   CellRange r;

@@ -11,7 +11,29 @@
 namespace hearth {
 
 enum class CellOp { Set, Add, Multiply };
-void ApplyCellOp(CellOp op, RValue& cell, const RValue& value);
+
+// Joins two strings into the cell (the rare, allocating case of adding).
+void AppendCellString(RValue& cell, const RValue& value);
+
+inline void ApplyCellOp(CellOp op, RValue& cell, const RValue& value) {
+  switch (op) {
+    case CellOp::Set:
+      cell = value;
+      return;
+    case CellOp::Add:
+      if (cell.IsReal() && value.IsReal()) {
+        cell.real += value.real;
+      } else if (cell.IsString() && value.IsString()) {
+        AppendCellString(cell, value);
+      } else {
+        cell = value;
+      }
+      return;
+    case CellOp::Multiply:
+      if (cell.IsReal() && value.IsReal()) cell.real *= value.real;
+      return;
+  }
+}
 
 // Inclusive cell ranges; empty when last < first.
 struct CellRange {
@@ -43,7 +65,9 @@ class CDS_Grid {
   RValue& Cell(int x, int y) { return cells_[static_cast<size_t>(x) * height_ + y]; }
   const RValue& Cell(int x, int y) const { return cells_[static_cast<size_t>(x) * height_ + y]; }
   RValue Get(int x, int y) const { return Inside(x, y) ? Cell(x, y) : RValue(); }
-  void Apply(CellOp op, int x, int y, const RValue& value);
+  void Apply(CellOp op, int x, int y, const RValue& value) {
+    if (Inside(x, y)) ApplyCellOp(op, Cell(x, y), value);
+  }
 
   CellRange Region(int x1, int y1, int x2, int y2) const;
   DiskShape Disk(double xm, double ym, double r) const;

@@ -13,9 +13,11 @@ namespace {
 int ExactOrder(const RValue& a, const RValue& b) {
   if (a.IsReal() != b.IsReal()) return a.IsReal() ? -1 : 1;
   if (a.IsReal()) {
+    if (a.real < b.real) return -1;
+    if (a.real > b.real) return 1;
+    if (a.real == b.real) return 0;
     bool an = std::isnan(a.real), bn = std::isnan(b.real);
-    if (an || bn) return an == bn ? 0 : (an ? 1 : -1);
-    return a.real < b.real ? -1 : (a.real > b.real ? 1 : 0);
+    return an == bn ? 0 : (an ? 1 : -1);
   }
   int c = a.string.view().compare(b.string.view());
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
@@ -23,34 +25,34 @@ int ExactOrder(const RValue& a, const RValue& b) {
 
 }  // namespace
 
-bool CDS_Priority::ByPriority::Less(const Probe& a, const Probe& b) {
+bool CDS_Priority::EntryLess::Less(const Probe& a, const Probe& b) {
   int c = ExactOrder(*a.priority, *b.priority);
   return c != 0 ? c < 0 : a.pos < b.pos;
 }
 
 CDS_Priority& CDS_Priority::operator=(const CDS_Priority& other) {
   if (this == &other) return *this;
+  Clear();
   values_ = other.values_;
-  priorities_ = other.priorities_;
-  Reindex();
+  where_.resize(values_.size());
+  for (int i = 0; i < Size(); ++i) where_[static_cast<size_t>(i)] = order_.insert({other.PriorityAt(i), i}).first;
   return *this;
 }
 
-void CDS_Priority::Reindex() {
-  order_.clear();
-  for (int i = 0; i < Size(); ++i) order_.emplace_hint(order_.end(), i);
-}
-
 void CDS_Priority::Clear() {
+  where_.clear();
   order_.clear();
   values_.clear();
-  priorities_.clear();
+}
+
+void CDS_Priority::Insert(int pos, const RValue& priority) {
+  where_[static_cast<size_t>(pos)] = order_.insert({priority, pos}).first;
 }
 
 void CDS_Priority::Add(const RValue& value, const RValue& priority) {
   values_.push_back(value);
-  priorities_.push_back(priority);
-  order_.insert(Size() - 1);
+  where_.emplace_back();
+  Insert(Size() - 1, priority);
 }
 
 int CDS_Priority::FindPosition(const RValue& value) const {
@@ -62,27 +64,27 @@ int CDS_Priority::FindPosition(const RValue& value) const {
 void CDS_Priority::ChangePriority(const RValue& value, const RValue& priority) {
   int pos = FindPosition(value);
   if (pos < 0) return;
-  order_.erase(pos);
-  priorities_[static_cast<size_t>(pos)] = priority;
-  order_.insert(pos);
+  order_.erase(where_[static_cast<size_t>(pos)]);
+  Insert(pos, priority);
 }
 
 RValue CDS_Priority::FindPriority(const RValue& value) const {
   int pos = FindPosition(value);
-  return pos < 0 ? RValue() : priorities_[static_cast<size_t>(pos)];
+  return pos < 0 ? RValue() : PriorityAt(pos);
 }
 
 void CDS_Priority::RemoveAt(int pos) {
-  int last = Size() - 1;
-  order_.erase(pos);
-  if (pos != last) {
-    order_.erase(last);
-    values_[static_cast<size_t>(pos)] = std::move(values_.back());
-    priorities_[static_cast<size_t>(pos)] = std::move(priorities_.back());
+  size_t p = static_cast<size_t>(pos), last = values_.size() - 1;
+  order_.erase(where_[p]);
+  if (p != last) {
+    // The last entry moves into the gap; its index node is reused under its new position.
+    auto node = order_.extract(where_[last]);
+    node.value().pos = pos;
+    where_[p] = order_.insert(std::move(node)).position;
+    values_[p] = std::move(values_[last]);
   }
   values_.pop_back();
-  priorities_.pop_back();
-  if (pos != last) order_.insert(pos);
+  where_.pop_back();
 }
 
 void CDS_Priority::DeleteValue(const RValue& value) {
@@ -92,58 +94,79 @@ void CDS_Priority::DeleteValue(const RValue& value) {
 
 // Priorities that compare equal count as ties, and a tie goes to the lowest position.
 // Ties may span several exact priorities when reals differ by less than the tolerance,
-// so every exact group equal to the extreme one is looked at (each group's first
-// element is its lowest position).
-int CDS_Priority::MinPosition() const {
-  if (order_.empty()) return -1;
+// so every exact run equal to the extreme one is looked at (each run's first entry is
+// its lowest position).
+CDS_Priority::Index::const_iterator CDS_Priority::MinEntry() const {
   auto it = order_.begin();
-  const RValue& extreme = priorities_[static_cast<size_t>(*it)];
-  int best = *it;
+  if (it == order_.end()) return it;
+  const RValue& extreme = it->priority;
+  auto best = it;
+  auto run = it;
   while (true) {
-    it = order_.upper_bound(Probe{&priorities_[static_cast<size_t>(*it)], INT_MAX});
-    if (it == order_.end() || !ValuesEqual(priorities_[static_cast<size_t>(*it)], extreme)) break;
-    best = std::min(best, *it);
+    // Step over the rest of this run; long runs are skipped with one search.
+    auto next = std::next(run);
+    for (int steps = 0; next != order_.end() && ExactOrder(next->priority, run->priority) == 0; ++steps) {
+      if (steps == 8) {
+        next = order_.upper_bound(Probe{&run->priority, INT_MAX});
+        break;
+      }
+      ++next;
+    }
+    if (next == order_.end() || !ValuesEqual(next->priority, extreme)) break;
+    if (next->pos < best->pos) best = next;
+    run = next;
   }
   return best;
 }
 
-int CDS_Priority::MaxPosition() const {
-  if (order_.empty()) return -1;
+CDS_Priority::Index::const_iterator CDS_Priority::MaxEntry() const {
+  if (order_.empty()) return order_.end();
   auto it = std::prev(order_.end());
-  const RValue& extreme = priorities_[static_cast<size_t>(*it)];
-  int best = INT_MAX;
+  const RValue& extreme = it->priority;
+  auto best = order_.end();
   while (true) {
-    it = order_.lower_bound(Probe{&priorities_[static_cast<size_t>(*it)], INT_MIN});
-    best = std::min(best, *it);
-    if (it == order_.begin()) break;
-    --it;
-    if (!ValuesEqual(priorities_[static_cast<size_t>(*it)], extreme)) break;
+    // Back to the first entry of this run: the lowest position with this priority.
+    auto first = it;
+    for (int steps = 0; first != order_.begin() && ExactOrder(std::prev(first)->priority, it->priority) == 0;
+         ++steps) {
+      if (steps == 8) {
+        first = order_.lower_bound(Probe{&it->priority, INT_MIN});
+        break;
+      }
+      --first;
+    }
+    if (best == order_.end() || first->pos < best->pos) best = first;
+    if (first == order_.begin()) break;
+    it = std::prev(first);
+    if (!ValuesEqual(it->priority, extreme)) break;
   }
   return best;
 }
 
 RValue CDS_Priority::FindMin() const {
-  int pos = MinPosition();
-  return pos < 0 ? RValue() : values_[static_cast<size_t>(pos)];
+  auto it = MinEntry();
+  return it == order_.end() ? RValue() : values_[static_cast<size_t>(it->pos)];
 }
 
 RValue CDS_Priority::FindMax() const {
-  int pos = MaxPosition();
-  return pos < 0 ? RValue() : values_[static_cast<size_t>(pos)];
+  auto it = MaxEntry();
+  return it == order_.end() ? RValue() : values_[static_cast<size_t>(it->pos)];
 }
 
 RValue CDS_Priority::DeleteMin() {
-  int pos = MinPosition();
-  if (pos < 0) return RValue();
-  RValue v = values_[static_cast<size_t>(pos)];
+  auto it = MinEntry();
+  if (it == order_.end()) return RValue();
+  int pos = it->pos;
+  RValue v = std::move(values_[static_cast<size_t>(pos)]);
   RemoveAt(pos);
   return v;
 }
 
 RValue CDS_Priority::DeleteMax() {
-  int pos = MaxPosition();
-  if (pos < 0) return RValue();
-  RValue v = values_[static_cast<size_t>(pos)];
+  auto it = MaxEntry();
+  if (it == order_.end()) return RValue();
+  int pos = it->pos;
+  RValue v = std::move(values_[static_cast<size_t>(pos)]);
   RemoveAt(pos);
   return v;
 }
@@ -152,7 +175,7 @@ std::string CDS_Priority::Write() const {
   CStream s;
   s.WriteInteger(kTextKind);
   s.WriteInteger(Size());
-  for (const RValue& p : priorities_) WriteDsValue(s, p);
+  for (int i = 0; i < Size(); ++i) WriteDsValue(s, PriorityAt(i));
   for (const RValue& v : values_) WriteDsValue(s, v);
   return StreamToHex(s);
 }
@@ -168,9 +191,10 @@ bool CDS_Priority::Read(std::string_view text) {
     if (!ReadDsValue(s, p)) return false;
   for (RValue& v : values)
     if (!ReadDsValue(s, v)) return false;
+  Clear();
   values_ = std::move(values);
-  priorities_ = std::move(priorities);
-  Reindex();
+  where_.resize(values_.size());
+  for (int i = 0; i < Size(); ++i) Insert(i, priorities[static_cast<size_t>(i)]);
   return true;
 }
 

@@ -35,32 +35,38 @@ class CDS_Priority {
   bool Read(std::string_view text);
 
   const std::vector<RValue>& Values() const { return values_; }
-  const std::vector<RValue>& Priorities() const { return priorities_; }
+  const RValue& PriorityAt(int pos) const { return where_[static_cast<size_t>(pos)]->priority; }
 
  private:
-  // Orders positions by their priority's exact order (reals by value, then strings by
-  // bytes), then by position.
+  // The index holds each entry's priority with its position, ordered by the exact
+  // order of the priority (reals by value, NaN last, then strings by bytes) and then
+  // by position, so the first entry of a run of equal priorities is the lowest position.
+  struct Entry {
+    RValue priority;
+    int pos;
+  };
   struct Probe {
     const RValue* priority;
     int pos;
   };
-  struct ByPriority {
+  struct EntryLess {
     using is_transparent = void;
-    const CDS_Priority* owner;
-    bool operator()(int a, int b) const { return Less({&owner->priorities_[size_t(a)], a}, {&owner->priorities_[size_t(b)], b}); }
-    bool operator()(int a, const Probe& b) const { return Less({&owner->priorities_[size_t(a)], a}, b); }
-    bool operator()(const Probe& a, int b) const { return Less(a, {&owner->priorities_[size_t(b)], b}); }
+    bool operator()(const Entry& a, const Entry& b) const { return Less({&a.priority, a.pos}, {&b.priority, b.pos}); }
+    bool operator()(const Entry& a, const Probe& b) const { return Less({&a.priority, a.pos}, b); }
+    bool operator()(const Probe& a, const Entry& b) const { return Less(a, {&b.priority, b.pos}); }
     static bool Less(const Probe& a, const Probe& b);
   };
+  using Index = std::set<Entry, EntryLess>;
+
   int FindPosition(const RValue& value) const;
-  int MinPosition() const;
-  int MaxPosition() const;
+  Index::const_iterator MinEntry() const;
+  Index::const_iterator MaxEntry() const;
+  void Insert(int pos, const RValue& priority);
   void RemoveAt(int pos);
-  void Reindex();
 
   std::vector<RValue> values_;
-  std::vector<RValue> priorities_;
-  std::set<int, ByPriority> order_{ByPriority{this}};
+  Index order_;
+  std::vector<Index::const_iterator> where_;  // each position's entry in the index
 };
 
 }  // namespace hearth

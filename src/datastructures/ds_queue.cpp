@@ -1,33 +1,30 @@
 #include "datastructures/ds_queue.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "datastructures/ds_values.h"
 
 namespace hearth {
 
 void CDS_Queue::Clear() {
-  tail_ = head_ = 0;
-  storage_.clear();
+  kept_.clear();
+  tail_ = head_ = length_ = 0;
 }
 
-void CDS_Queue::Enqueue(const RValue& v) {
-  if (tail_ >= StorageLength()) storage_.resize(storage_.size() + kGrowth);
-  storage_[static_cast<size_t>(tail_++)] = v;
-}
-
-RValue CDS_Queue::Dequeue() {
-  if (Size() <= 0) return RValue();
-  // The dequeued entry keeps its value: the text form shows the whole storage.
-  RValue front = storage_[static_cast<size_t>(head_++)];
-  if (head_ > 16 && head_ > tail_ / 2) {
-    auto first = storage_.begin();
+// The live entries move back to the start of the storage once the dequeued part is
+// over 16 entries and over half of the used part.
+void CDS_Queue::Compact() {
+  auto first = kept_.begin();
+  if (kept_.size() > static_cast<size_t>(tail_)) {
+    // Entries past the tail stay where they are; the vacated ones become 0.
     std::move(first + head_, first + tail_, first);
     std::fill(first + (tail_ - head_), first + tail_, RValue());
-    tail_ -= head_;
-    head_ = 0;
+  } else {
+    kept_.erase(first, first + head_);
   }
-  return front;
+  tail_ -= head_;
+  head_ = 0;
 }
 
 std::string CDS_Queue::Write() const {
@@ -35,8 +32,10 @@ std::string CDS_Queue::Write() const {
   s.WriteInteger(kTextKind);
   s.WriteInteger(tail_);
   s.WriteInteger(head_);
-  s.WriteInteger(StorageLength());
-  for (const RValue& v : storage_) WriteDsValue(s, v);
+  s.WriteInteger(length_);
+  for (const RValue& v : kept_) WriteDsValue(s, v);
+  const RValue zero;
+  for (int i = static_cast<int>(kept_.size()); i < length_; ++i) WriteDsValue(s, zero);
   return StreamToHex(s);
 }
 
@@ -48,12 +47,17 @@ bool CDS_Queue::Read(std::string_view text) {
   int32_t length = s.ReadInteger();
   // Live entries must lie inside the storage the text carries.
   if (head < 0 || head > tail || tail > length || !CountFits(s, length)) return false;
-  std::vector<RValue> storage(static_cast<size_t>(length));
-  for (RValue& v : storage)
+  std::deque<RValue> kept(static_cast<size_t>(length));
+  for (RValue& v : kept)
     if (!ReadDsValue(s, v)) return false;
+  // Trailing zeros need not be kept.
+  while (kept.size() > static_cast<size_t>(tail) && kept.back().IsReal() && kept.back().real == 0 &&
+         kept.back().string.empty() && !std::signbit(kept.back().real))
+    kept.pop_back();
+  kept_ = std::move(kept);
   tail_ = tail;
   head_ = head;
-  storage_ = std::move(storage);
+  length_ = length;
   return true;
 }
 

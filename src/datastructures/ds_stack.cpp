@@ -4,13 +4,6 @@
 
 namespace hearth {
 
-RValue CDS_Stack::Pop() {
-  if (values_.empty()) return RValue();
-  RValue top = std::move(values_.back());
-  values_.pop_back();
-  return top;
-}
-
 std::string CDS_Stack::Write() const {
   CStream s;
   s.WriteInteger(kTextKind);

@@ -16,7 +16,12 @@ class CDS_Stack {
   void Clear() { values_.clear(); }
   int Size() const { return static_cast<int>(values_.size()); }
   void Push(const RValue& v) { values_.push_back(v); }
-  RValue Pop();
+  RValue Pop() {
+    if (values_.empty()) return RValue();
+    RValue top = std::move(values_.back());
+    values_.pop_back();
+    return top;
+  }
   RValue Top() const { return values_.empty() ? RValue() : values_.back(); }
 
   std::string Write() const;

@@ -172,9 +172,9 @@ TEST(DsPriority, IndexAgreesWithAScanAfterMixedEdits) {
     if (p.Size() == 0) continue;
     // The first position holding the smallest (largest) priority.
     size_t lo = 0, hi = 0;
-    for (size_t i = 1; i < p.Priorities().size(); ++i) {
-      if (p.Priorities()[i].real < p.Priorities()[lo].real) lo = i;
-      if (p.Priorities()[i].real > p.Priorities()[hi].real) hi = i;
+    for (size_t i = 1; i < p.Values().size(); ++i) {
+      if (p.PriorityAt(int(i)).real < p.PriorityAt(int(lo)).real) lo = i;
+      if (p.PriorityAt(int(i)).real > p.PriorityAt(int(hi)).real) hi = i;
     }
     ASSERT_EQ(p.FindMin().real, p.Values()[lo].real) << step;
     ASSERT_EQ(p.FindMax().real, p.Values()[hi].real) << step;

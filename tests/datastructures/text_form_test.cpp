@@ -101,6 +101,23 @@ TEST(DsText, QueueTextAfterCompaction) {
   Call("ds_queue_destroy", {q});
 }
 
+// Storage past the tail is 0 in every text written here, but a text read may carry
+// other values there: they stay in place, through enqueues and through compaction.
+TEST(DsText, QueueKeepsStoragePastTheTail) {
+  std::string text = I(201) + I(1) + I(0) + I(18) + V("live");
+  for (int i = 1; i < 18; ++i) text += V(i == 17 ? RValue("stale") : RValue(0));
+  CDS_Queue q;
+  ASSERT_TRUE(q.Read(text));
+  EXPECT_EQ(q.Write(), text);
+  for (int i = 0; i < 16; ++i) q.Enqueue(100 + i);  // overwrites entries 1 ... 16
+  for (int i = 0; i < 17; ++i) q.Dequeue();         // compacts: 17 > 16 and > 17 / 2
+  EXPECT_EQ(q.Size(), 0);
+  std::string after = I(201) + I(0) + I(0) + I(18);
+  for (int i = 0; i < 17; ++i) after += V(0);
+  after += V("stale");
+  EXPECT_EQ(q.Write(), after);
+}
+
 // One populated structure of each kind, its text, and a check that a structure read
 // back from the text behaves like the original.
 struct RoundTrip {
