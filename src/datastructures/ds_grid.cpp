@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "datastructures/ds_random.h"
+#include "code/random_generator.h"
 #include "datastructures/ds_values.h"
 
 namespace hearth {
@@ -155,10 +155,10 @@ bool CDS_Grid::FindInDisk(const DiskShape& disk, const RValue& value, int& fx, i
 void CDS_Grid::Shuffle() {
   int64_t swaps = 8 * static_cast<int64_t>(width_) * height_;
   for (int64_t k = 0; k < swaps; ++k) {
-    int x1 = DsRandomBelow(width_);
-    int x2 = DsRandomBelow(width_);
-    int y1 = DsRandomBelow(height_);
-    int y2 = DsRandomBelow(height_);
+    int x1 = static_cast<int>(RandomInteger(static_cast<uint32_t>(width_)));
+    int x2 = static_cast<int>(RandomInteger(static_cast<uint32_t>(width_)));
+    int y1 = static_cast<int>(RandomInteger(static_cast<uint32_t>(height_)));
+    int y2 = static_cast<int>(RandomInteger(static_cast<uint32_t>(height_)));
     std::swap(Cell(x1, y1), Cell(x2, y2));
   }
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "datastructures/ds_random.h"
+#include "code/random_generator.h"
 #include "datastructures/ds_values.h"
 
 namespace hearth {
@@ -50,8 +50,8 @@ void CDS_List::Sort(bool ascending) {
 void CDS_List::Shuffle() {
   int count = Size();
   for (int64_t k = 0; k < 8 * static_cast<int64_t>(count); ++k) {
-    int i = DsRandomBelow(count);
-    int j = DsRandomBelow(count);
+    int i = static_cast<int>(RandomInteger(static_cast<uint32_t>(count)));
+    int j = static_cast<int>(RandomInteger(static_cast<uint32_t>(count)));
     std::swap(values_[static_cast<size_t>(i)], values_[static_cast<size_t>(j)]);
   }
 }

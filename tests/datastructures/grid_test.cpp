@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "datastructures/ds_grid.h"
-#include "datastructures/ds_random.h"
+#include "code/random_generator.h"
 #include "ds_call.h"
 
 namespace hearth {
@@ -232,11 +232,14 @@ TEST(DsGrid, NegativeSizesAreRefused) {
 TEST(DsGrid, ShuffleDrawsInItsOrder) {
   CDS_Grid g = Numbered(3, 2);
   CDS_Grid expected = g;
-  DsRandomSeed() = 77;
+  SetRandomSeed(77);
   g.Shuffle();
-  DsRandomSeed() = 77;
+  SetRandomSeed(77);
   for (int k = 0; k < 8 * 6; ++k) {
-    int x1 = DsRandomBelow(3), x2 = DsRandomBelow(3), y1 = DsRandomBelow(2), y2 = DsRandomBelow(2);
+    int x1 = static_cast<int>(RandomInteger(3));
+    int x2 = static_cast<int>(RandomInteger(3));
+    int y1 = static_cast<int>(RandomInteger(2));
+    int y2 = static_cast<int>(RandomInteger(2));
     std::swap(expected.Cell(x1, y1), expected.Cell(x2, y2));
   }
   EXPECT_EQ(Rows(g), Rows(expected));

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "datastructures/ds_queue.h"
-#include "datastructures/ds_random.h"
+#include "code/random_generator.h"
 #include "ds_call.h"
 
 namespace hearth {
@@ -160,7 +160,7 @@ TEST(DsList, ShuffleFollowsTheRandomSeed) {
   auto shuffled = [](uint32_t seed) {
     int l = CallId("ds_list_create");
     for (int i = 0; i < 10; ++i) Call("ds_list_add", {l, i});
-    DsRandomSeed() = seed;
+    SetRandomSeed(seed);
     Call("ds_list_shuffle", {l});
     std::vector<RValue> out = ListContents(l);
     Call("ds_list_destroy", {l});
@@ -173,23 +173,16 @@ TEST(DsList, ShuffleFollowsTheRandomSeed) {
   EXPECT_EQ(a.size(), std::string("0.00,1.00,2.00,3.00,4.00,5.00,6.00,7.00,8.00,9.00").size());
   for (int i = 0; i < 10; ++i) EXPECT_NE(a.find(std::to_string(i) + ".00"), std::string::npos);
   // Same draws as the generator gives directly: i then j, 8 x count swaps.
-  DsRandomSeed() = 5;
+  SetRandomSeed(5);
   std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   for (int k = 0; k < 80; ++k) {
-    int i = DsRandomBelow(10);
-    int j = DsRandomBelow(10);
+    int i = static_cast<int>(RandomInteger(10));
+    int j = static_cast<int>(RandomInteger(10));
     std::swap(expected[static_cast<size_t>(i)], expected[static_cast<size_t>(j)]);
   }
   std::string want;
   for (int v : expected) want += (want.empty() ? "" : ",") + std::to_string(v) + ".00";
   EXPECT_EQ(a, want);
-}
-
-TEST(DsRandom, DrawsFollowTheGeneratorFormula) {
-  DsRandomSeed() = 0;
-  EXPECT_EQ(DsRandomBelow(100), 0);  // seed 1: 1 * 100 / 2^32
-  EXPECT_EQ(DsRandomSeed(), 1u);
-  EXPECT_EQ(DsRandomBelow(1000), static_cast<int>((uint64_t{134775814} * 1000) >> 32));
 }
 
 }  // namespace
