@@ -47,11 +47,15 @@ show_debug_message(string(c_orange) + ' ' + string(vk_f1) + ' ' + string(pi));
 TEST(FunctionsEndToEnd, SeedFromTheCommandLineReplaysDraws) {
   TempDir dir;
   const auto file = dir / "draws.hsc";
-  std::ofstream(file) << "show_debug_message(string(random_get_seed()) + ' ' + string(floor(random(1000))));";
+  std::ofstream(file) << "show_debug_message(string(random_get_seed()) + ' ' + string(floor(random(1000))));"
+                          "randomize(); a = random_get_seed(); randomize();"
+                          "show_debug_message(string(a != random_get_seed()) + ' ' + string(random_get_seed()));";
   const auto first = RunProgramCapture(HearthExecutable(), {"--seed", "1234", "--eval", file.string()});
   const auto second = RunProgramCapture(HearthExecutable(), {"--seed", "1234", "--eval", file.string()});
   EXPECT_EQ(first.exitCode, 0) << first.err;
+  // Even "randomize" replays: its seeds come from the command line's seed.
   EXPECT_EQ(first.out.substr(0, 5), "1234 ");
+  EXPECT_NE(first.out.find("\n1 "), std::string::npos) << first.out;
   EXPECT_EQ(first.out, second.out);
 }
 
