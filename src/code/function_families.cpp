@@ -6,6 +6,7 @@
 #include "datastructures/ds_functions.h"
 #include "runner/included_files.h"
 #include "system/file_functions.h"
+#include "graphics/graphics_functions.h"
 
 namespace hearth {
 
@@ -20,6 +21,7 @@ void RegisterAllFunctions() {
   RegisterDataStructureFunctions();
   RegisterIncludedFileFunctions();
   RegisterFileFunctions();
+  RegisterGraphicsFunctions();
 }
 
 }  // namespace hearth

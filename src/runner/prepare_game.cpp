@@ -6,6 +6,7 @@
 
 #include "code/constants.h"
 #include "code/scripts.h"
+#include "graphics/prepare_graphics.h"
 #include "runner/game_loader.h"
 #include "runner/included_files.h"
 #include "runner/loading_window.h"
@@ -35,7 +36,7 @@ constexpr PrepareStep kSteps[] = {
     {70, "Compiling time line actions", &Nothing, "Failed to compile the actions in the time lines."},
     {72, "Compiling object actions", &Nothing, "Failed to compile the actions in the objects."},
     {80, "Preparing sounds", &Nothing, "Failed to prepare the sounds."},
-    {90, "Preparing graphics", &Nothing, nullptr},
+    {90, "Preparing graphics", &PrepareGraphics, nullptr},
     {-1, nullptr, &Nothing, nullptr},  // input handlers
 };
 
@@ -64,6 +65,9 @@ bool PrepareGame() {
   return true;
 }
 
-void ShutdownGame() { RemoveAllExportedFiles(); }
+void ShutdownGame() {
+  ShutdownGraphics();
+  RemoveAllExportedFiles();
+}
 
 }  // namespace hearth

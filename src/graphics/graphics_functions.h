@@ -1,0 +1,11 @@
+#pragma once
+// The built-in functions of the display, window, texture and drawing families.
+
+namespace hearth {
+
+void RegisterGraphicsFunctions();
+void RegisterDisplayFunctions();
+void RegisterTextureFunctions();
+void RegisterDrawingFunctions();
+
+}  // namespace hearth

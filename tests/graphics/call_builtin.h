@@ -1,0 +1,28 @@
+#pragma once
+// Calls a registered built-in function by name the way compiled code does.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string_view>
+
+#include "code/function_registry.h"
+
+namespace hearth::test {
+
+inline RValue Call(std::string_view name, std::initializer_list<RValue> arguments = {}) {
+  RegisterAllFunctions();
+  const int index = FindBuiltinFunction(name);
+  RValue result;
+  EXPECT_GE(index, 0) << name << " is not registered";
+  if (index < 0) return result;
+  const RegisteredFunction& f = RegisteredFunctions()[index];
+  RValue args[kMaxFunctionArguments];
+  int argc = 0;
+  for (const RValue& a : arguments) args[argc++] = a;
+  EXPECT_TRUE(f.argumentCount < 0 || f.argumentCount == argc) << name << " takes " << f.argumentCount;
+  f.handler(nullptr, nullptr, argc, args, result);
+  return result;
+}
+
+}  // namespace hearth::test
