@@ -11,6 +11,7 @@
 #include "graphics/window.h"
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
+#include "resources/texture_maker.h"
 #include "runner/messages.h"
 
 namespace hearth {
@@ -126,6 +127,7 @@ bool OpenDevice(int width, int height, bool vsync) {
   SetViewport(0, 0, d.DeviceRegionWidth, d.DeviceRegionHeight);
   SetViewProjection(0, 0, d.DeviceRegionWidth, d.DeviceRegionHeight, 0);
   ClearTextures();
+  SetTextureMaker({&TextureFromBitmap, &TextureFromAlphaMap, &FreeTexture, &PreloadTexture});
   ApplyRenderSettings();
   return true;
 }
@@ -143,6 +145,7 @@ bool ResetDevice() {
 void ReleaseDevice() {
   DeviceState& d = Device();
   if (!d.Open) return;
+  SetTextureMaker({});
   ClearTextures();
   GlClose();
   d.Open = false;

@@ -250,6 +250,7 @@ void RegisterGraphicsFunctions() {
   RegisterDisplayFunctions();
   RegisterTextureFunctions();
   RegisterDrawingFunctions();
+  RegisterSpriteDrawingFunctions();
 }
 
 }  // namespace hearth

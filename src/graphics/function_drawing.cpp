@@ -1,9 +1,12 @@
 // Built-in functions of colours, the drawing state and the untextured primitives.
+#include "code/error_report.h"
 #include "code/function_registry.h"
 #include "graphics/colors.h"
 #include "graphics/draw.h"
 #include "graphics/function_args.h"
 #include "graphics/graphics_functions.h"
+#include "graphics/rounding.h"
+#include "resources/path.h"
 
 namespace hearth {
 
@@ -124,6 +127,27 @@ BUILTIN(DrawVertexTextureColor) {
 }
 BUILTIN(DrawPrimitiveEnd) { (void)args, (void)result, EndPrimitive(); }
 
+BUILTIN(DrawPath) {
+  (void)result;
+  const CPath* p = PathGet(ArgInt(args[0]));
+  if (!p) {
+    ReportRunError("Trying to drawn non-existing path.", false);
+    return;
+  }
+  const PathPoint start = p->Position(0);
+  const bool absolute = ArgBool(args[3]);
+  const double ox = absolute ? 0 : args[1].real - start.x, oy = absolute ? 0 : args[2].real - start.y;
+  const int n = RoundInt(p->Length() / 4);
+  if (n <= 0) return;
+  // Through the primitive builder, as games see: at most its vertex count.
+  BeginPrimitive(static_cast<int>(PrimitiveKind::LineStrip), -1);
+  for (int i = 0; i <= n; ++i) {
+    const PathPoint q = p->Position(static_cast<double>(i) / n);
+    AddVertex(q.x + ox, q.y + oy, 0, 0, Current());
+  }
+  EndPrimitive();
+}
+
 #undef BUILTIN
 
 }  // namespace
@@ -174,6 +198,7 @@ void RegisterDrawingFunctions() {
   RegisterFunction("draw_vertex_texture", &DrawVertexTexture, 4);
   RegisterFunction("draw_vertex_texture_color", &DrawVertexTextureColor, 6);
   RegisterFunction("draw_primitive_end", &DrawPrimitiveEnd, 0);
+  RegisterFunction("draw_path", &DrawPath, 4);
 }
 
 }  // namespace hearth

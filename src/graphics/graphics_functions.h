@@ -7,5 +7,6 @@ void RegisterGraphicsFunctions();
 void RegisterDisplayFunctions();
 void RegisterTextureFunctions();
 void RegisterDrawingFunctions();
+void RegisterSpriteDrawingFunctions();
 
 }  // namespace hearth

@@ -3,6 +3,9 @@
 #include "graphics/device.h"
 #include "graphics/display.h"
 #include "graphics/window.h"
+#include "resources/background.h"
+#include "resources/font.h"
+#include "resources/sprite_list.h"
 #include "runner/messages.h"
 #include "runner/runner_state.h"
 
@@ -56,6 +59,9 @@ bool PrepareGraphics() {
 
   if (!OpenDevice(640, 480, g.VSync)) return false;
   SetInterpolation(g.Interpolate);
+  PrepareBackgroundTextures();
+  PrepareSpriteTextures();
+  PrepareFontTextures();
   BeginFrame();
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "graphics/device.h"
 #include "platform/gl_device.h"
+#include "resources/bitmap32.h"
 
 namespace hearth {
 
@@ -74,6 +75,10 @@ int TextureFromPixels(int width, int height, const uint32_t* pixels) {
     return -1;
   }
   return id;
+}
+
+int TextureFromBitmap(const CBitmap32& bitmap) {
+  return TextureFromPixels(bitmap.Width(), bitmap.Height(), bitmap.Pixels());
 }
 
 int TextureFromAlphaMap(int width, int height, const uint8_t* bytes) {

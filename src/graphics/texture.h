@@ -7,6 +7,8 @@
 
 namespace hearth {
 
+class CBitmap32;
+
 struct TextureEntry {
   uint32_t Texture = 0;  // the back end's texture
   int ImageWidth = 0, ImageHeight = 0;
@@ -23,6 +25,8 @@ int NewTexture(int width, int height, bool renderTarget);
 // last column and row so that filtering at the image's edge does not bleed.
 bool FillTexture(int id, const uint32_t* pixels);
 int TextureFromPixels(int width, int height, const uint32_t* pixels);
+// -1 for an image without pixels.
+int TextureFromBitmap(const CBitmap32& bitmap);
 // White pixels with the bytes as alpha (font glyph sheets).
 int TextureFromAlphaMap(int width, int height, const uint8_t* bytes);
 void FreeTexture(int id);
