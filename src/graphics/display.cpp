@@ -35,10 +35,11 @@ std::optional<Mode> FindMode(int width, int height, int frequency, int depth) {
   const Mode want{width > 0 ? width : current.width, height > 0 ? height : current.height,
                   frequency > 0 ? frequency : current.frequency, depth > 0 ? depth : current.depth};
   if (!InitVideo()) return std::nullopt;
+  // The desktop's own mode always counts, even where the driver lists none.
   const int n = SDL_GetNumDisplayModes(0);
-  for (int i = 0; i < n; ++i) {
+  for (int i = -1; i < n; ++i) {
     SDL_DisplayMode m{};
-    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+    if ((i < 0 ? SDL_GetDesktopDisplayMode(0, &m) : SDL_GetDisplayMode(0, i, &m)) != 0) continue;
     // A driver that does not know the refresh rate reports 0: any rate matches it.
     const bool rateOk = frequency <= 0 || m.refresh_rate == 0 || m.refresh_rate == want.frequency;
     if (m.w == want.width && m.h == want.height && rateOk && (depth <= 0 || DepthOf(m.format) == want.depth ||

@@ -85,6 +85,8 @@ void ApplyWindowStyle() {
   WindowState& w = Window();
   if (!Bound()) return;
   w.Applying = true;
+  // The constraint first: SDL would otherwise hold the old minimum against the new size.
+  UpdateMinimumSize();
   if (w.FullScreen) {
     // A borderless window covering the screen; the device stays a windowed one.
     PlatformSetBorder(false);
@@ -96,7 +98,6 @@ void ApplyWindowStyle() {
     // Caption buttons are the window manager's; ShowIcons is kept for the getter.
     PlatformSetClientRect({w.ClientX, w.ClientY, w.ClientWidth, w.ClientHeight});
   }
-  UpdateMinimumSize();
   w.Applying = false;
 }
 

@@ -1,6 +1,8 @@
 #include "device_fixture.h"
 
 #include "graphics/texture.h"
+#include "resources/background.h"
+#include "resources/sprite_list.h"
 #include "platform/sdl_window.h"
 
 namespace hearth::test {
@@ -22,6 +24,8 @@ void DeviceTest::SetUp() {
 
 void DeviceTest::TearDown() {
   // Textures made by one test must not leak into the ids the next one sees.
+  Sprites().Clear();
+  Backgrounds().Clear();
   ClearTextures();
 }
 
@@ -46,6 +50,28 @@ std::string DeviceTest::Coverage(uint32_t background, int w, int h) {
     out += '\n';
   }
   return out;
+}
+
+RawBitmap BitmapFromArt(const std::vector<std::string>& rows, const std::function<uint32_t(char)>& colorOf) {
+  RawBitmap bmp;
+  bmp.height = static_cast<int>(rows.size());
+  bmp.width = static_cast<int>(rows[0].size());
+  for (const auto& r : rows)
+    for (char c : r) bmp.pixels.push_back(colorOf(c));
+  return bmp;
+}
+
+int SpriteFromArt(const std::vector<std::string>& rows, const std::function<uint32_t(char)>& colorOf, int xOrigin,
+                  int yOrigin) {
+  const int index = SpriteCreateEmpty();
+  SpriteGet(index)->CreateFromBitmap(BitmapFromArt(rows, colorOf), false, false, false, false, xOrigin, yOrigin, true);
+  return index;
+}
+
+int BackgroundFromArt(const std::vector<std::string>& rows, const std::function<uint32_t(char)>& colorOf) {
+  const int index = BackgroundCreateEmpty();
+  BackgroundGet(index)->CreateFromBitmap(BitmapFromArt(rows, colorOf), false, false, false, true);
+  return index;
 }
 
 int TextureFromArt(const std::vector<std::string>& rows, const std::function<uint32_t(char)>& colorOf) {

@@ -31,7 +31,12 @@ class DeviceTest : public ::testing::Test {
   std::string Coverage(uint32_t background = 0, int w = kSize, int h = kSize);
 };
 
-// Builds a texture from rows of characters; each character maps to a colour.
+// Pictures from rows of characters; each character maps to a colour 0xAARRGGBB.
+RawBitmap BitmapFromArt(const std::vector<std::string>& rows, const std::function<uint32_t(char)>& colorOf);
+// A new sprite (one frame, alpha kept) or background in the global lists.
+int SpriteFromArt(const std::vector<std::string>& rows, const std::function<uint32_t(char)>& colorOf, int xOrigin = 0,
+                  int yOrigin = 0);
+int BackgroundFromArt(const std::vector<std::string>& rows, const std::function<uint32_t(char)>& colorOf);
 int TextureFromArt(const std::vector<std::string>& rows, const std::function<uint32_t(char)>& colorOf);
 
 }  // namespace hearth::test
