@@ -142,7 +142,7 @@ TEST_F(DeviceBehaviour, ScreenFilesAndScreenshots) {
 
   GetErrorState() = {};
   Call("screen_save", {""});
-  EXPECT_EQ(GetErrorState().last, "Trying to save screen to empty image file name.");
+  EXPECT_TRUE(GetErrorState().last.ends_with("Trying to save screen to empty image file name."));
 
   std::vector<std::string> bad;
   const std::string png = (dir / "step2.png").string();

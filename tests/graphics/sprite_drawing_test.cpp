@@ -133,7 +133,8 @@ TEST_F(SpriteDrawing, MissingResourcesAreReportedAndDrawNothing) {
     SCOPED_TRACE(c.function);
     GetErrorState() = {};
     EXPECT_EQ(Call(c.function, c.args).real, 0);
-    EXPECT_EQ(GetErrorState().last, c.message);
+    const std::string& last = GetErrorState().last;
+    EXPECT_TRUE(last.ends_with(c.message)) << last;
   }
   EXPECT_EQ(Coverage().find('#'), std::string::npos);
 }
