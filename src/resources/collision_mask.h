@@ -22,11 +22,16 @@ class CollisionMask {
   }
   // count (1..64) bits of row y from column x, bit 0 being column x. The caller keeps
   // x .. x + count - 1 inside the row.
-  uint64_t Bits(int x, int y, int count) const {
-    const uint64_t* r = row(y);
-    const int word = x >> 6, shift = x & 63;
-    uint64_t v = r[word] >> shift;
-    if (shift != 0) v |= r[word + 1] << (64 - shift);  // every row has a spare word
+  uint64_t Bits(int x, int y, int count) const { return Extract(row(y), x, count); }
+
+  // Row access for scans that walk down the rows themselves.
+  const uint64_t* RowWords(int y) const { return row(y); }
+  size_t Stride() const { return static_cast<size_t>(wordsPerRow_); }
+  static uint64_t Extract(const uint64_t* words, int64_t x, int count) {
+    const int64_t word = x >> 6;
+    // Every row has a spare word, so the pair never reaches past the row.
+    const unsigned __int128 pair = words[word] | static_cast<unsigned __int128>(words[word + 1]) << 64;
+    const uint64_t v = static_cast<uint64_t>(pair >> (x & 63));
     return count >= 64 ? v : v & ((uint64_t{1} << count) - 1);
   }
 

@@ -16,7 +16,6 @@ namespace {
 
 enum class Form { Integer, Scaled, Rotated };
 
-uint64_t Ones(int count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
 
 // One sprite frame placed in the room, ready for pixel look-ups.
 class Sampler {
@@ -32,9 +31,11 @@ class Sampler {
         py_(at.y),
         sx_(at.xscale),
         sy_(at.yscale) {
-    const double theta = -at.angle * std::numbers::pi / 180.0;
-    cos_ = std::cos(theta);
-    sin_ = std::sin(theta);
+    if (at.angle != 0) {  // the unrotated values are exactly what cos and sin give for 0
+      const double theta = -at.angle * std::numbers::pi / 180.0;
+      cos_ = std::cos(theta);
+      sin_ = std::sin(theta);
+    }
   }
 
   bool Integer(int64_t x, int64_t y) const { return Image(ox_ + (x - px_), oy_ + (y - py_)); }
@@ -65,11 +66,10 @@ class Sampler {
   int64_t LastX() const { return px_ - ox_ + w_ - 1; }
   int64_t FirstY() const { return py_ - oy_; }
   int64_t LastY() const { return py_ - oy_ + h_ - 1; }
-  // count bits from room pixel (x, y) rightwards, all inside the image.
-  uint64_t Run(int64_t x, int64_t y, int count) const {
-    if (!mask_) return Ones(count);
-    return mask_->Bits(static_cast<int>(ox_ + (x - px_)), static_cast<int>(oy_ + (y - py_)), count);
-  }
+  const CollisionMask* Mask() const { return mask_; }
+  // Image column and row of a room pixel in the integer form.
+  int64_t ImageX(int64_t x) const { return ox_ + (x - px_); }
+  int64_t ImageY(int64_t y) const { return oy_ + (y - py_); }
 
  private:
   static int Axis(double i, int64_t size) { return i >= 0 && i < size ? static_cast<int>(i) : -1; }
@@ -85,7 +85,7 @@ class Sampler {
   int frame_;
   const CollisionMask* mask_;
   int64_t w_, h_, ox_, oy_, px_, py_;
-  double sx_, sy_, cos_ = 1, sin_ = 0;
+  double sx_, sy_, cos_ = 1, sin_ = -0.0;
 };
 
 struct Span {
@@ -97,7 +97,8 @@ Span Meet(Span a, Span b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)};
 
 bool Unrotated(const SpritePlacement& at) { return at.xscale == 1 && at.yscale == 1 && at.angle == 0; }
 
-// True when some room pixel of the area is set in every sampler, in the integer form.
+// True when some room pixel of the area is set in every sampler, in the integer form:
+// each mask row is read 64 pixels at a time, walking down the rows.
 template <size_t N>
 bool AnyRunsOverlap(const Sampler* const (&samplers)[N], Span xs, Span ys) {
   for (const Sampler* s : samplers) {
@@ -105,13 +106,28 @@ bool AnyRunsOverlap(const Sampler* const (&samplers)[N], Span xs, Span ys) {
     ys = Meet(ys, {s->FirstY(), s->LastY()});
   }
   if (xs.Empty() || ys.Empty()) return false;
+  struct Cursor {
+    const uint64_t* row;
+    size_t stride;
+    int64_t bit;
+  };
+  Cursor cursors[N];
+  size_t n = 0;
+  for (const Sampler* s : samplers) {
+    if (const CollisionMask* mask = s->Mask()) {  // a sampler without a mask is set everywhere
+      cursors[n++] = {mask->RowWords(static_cast<int>(s->ImageY(ys.lo))), mask->Stride(), s->ImageX(xs.lo)};
+    }
+  }
+  if (n == 0) return true;
+  const int64_t width = xs.hi - xs.lo + 1;
   for (int64_t y = ys.lo; y <= ys.hi; ++y) {
-    for (int64_t x = xs.lo; x <= xs.hi; x += 64) {
-      const int count = static_cast<int>(std::min<int64_t>(64, xs.hi - x + 1));
-      uint64_t bits = Ones(count);
-      for (const Sampler* s : samplers) bits &= s->Run(x, y, count);
+    for (int64_t off = 0; off < width; off += 64) {
+      const int count = static_cast<int>(std::min<int64_t>(64, width - off));
+      uint64_t bits = ~uint64_t{0};
+      for (size_t i = 0; i < n; ++i) bits &= CollisionMask::Extract(cursors[i].row, cursors[i].bit + off, count);
       if (bits) return true;
     }
+    for (size_t i = 0; i < n; ++i) cursors[i].row += cursors[i].stride;
   }
   return false;
 }
