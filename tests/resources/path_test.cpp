@@ -93,6 +93,11 @@ TEST(Path, SmoothClosedPathIsSymmetricAndEndsWhereItStarts) {
   EXPECT_EQ(coarse.Curve()[1].x, 87.5);
   EXPECT_EQ(coarse.Curve()[1].y, 87.5);
   EXPECT_EQ(coarse.Curve()[4].x, 87.5);
+  EXPECT_EQ(coarse.Length(), 300);
+  const PathPoint half = coarse.Position(0.5), later = coarse.Position(0.6);
+  EXPECT_EQ((std::array{half.x, half.y}), (std::array{12.5, 87.5}));
+  EXPECT_DOUBLE_EQ(later.x, 12.5);
+  EXPECT_DOUBLE_EQ(later.y, 57.5);
 }
 
 TEST(Path, SettersClampAndPointAccessOutsideTheList) {
