@@ -1,6 +1,7 @@
 // The per-pixel collision tests. A room pixel is mapped back into the sprite's image
 // by one of three forms (integer, scaled, rotated and scaled); the integer form is
-// also done a row run at a time on the mask bits.
+// done 64 pixels of a mask row at a time, and the scaled form maps each room column
+// and row once.
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +14,6 @@
 namespace hearth {
 
 namespace {
-
-enum class Form { Integer, Scaled, Rotated };
-
 
 // One sprite frame placed in the room, ready for pixel look-ups.
 class Sampler {
@@ -46,15 +44,6 @@ class Sampler {
     const double dx = x - px_, dy = y - py_;
     return Image(std::floor((dx * cos_ + dy * sin_) / sx_ + ox_), std::floor((dy * cos_ - dx * sin_) / sy_ + oy_));
   }
-  bool Look(Form form, double x, double y) const {
-    switch (form) {
-      case Form::Integer: return Integer(static_cast<int64_t>(x), static_cast<int64_t>(y));
-      case Form::Scaled: return Scaled(x, y);
-      case Form::Rotated: return Rotated(x, y);
-    }
-    return false;
-  }
-
   // Image column of room column x in the scaled form, or -1 outside the image; rows
   // likewise. The scaled form maps the two axes independently.
   int ScaledColumn(int64_t x) const { return Axis(std::floor((static_cast<double>(x) - px_) / sx_ + ox_), w_); }
@@ -132,12 +121,12 @@ bool AnyRunsOverlap(const Sampler* const (&samplers)[N], Span xs, Span ys) {
   return false;
 }
 
-// Scans the area x outer, y inner with form; accept filters room pixels.
-template <class Accept>
-bool AnyPixel(const Sampler& s, Form form, Span xs, Span ys, Accept accept) {
+// Scans the area x outer, y inner; accept filters room pixels, set looks them up.
+template <class Accept, class Set>
+bool AnyPixel(Span xs, Span ys, Accept accept, Set set) {
   for (int64_t x = xs.lo; x <= xs.hi; ++x) {
     for (int64_t y = ys.lo; y <= ys.hi; ++y) {
-      if (accept(x, y) && s.Look(form, static_cast<double>(x), static_cast<double>(y))) return true;
+      if (accept(x, y) && set(x, y)) return true;
     }
   }
   return false;
@@ -206,7 +195,8 @@ bool CollideRectangle(const CSprite& s, const SpritePlacement& at, const BBoxRec
     const Sampler* const one[1] = {&sampler};
     return AnyRunsOverlap(one, xs, ys);
   }
-  return AnyPixel(sampler, Form::Rotated, xs, ys, [](int64_t, int64_t) { return true; });
+  return AnyPixel(xs, ys, [](int64_t, int64_t) { return true; },
+                  [&](int64_t x, int64_t y) { return sampler.Rotated(static_cast<double>(x), static_cast<double>(y)); });
 }
 
 bool CollideEllipse(const CSprite& s, const SpritePlacement& at, const BBoxRect& box, const BBoxRect& rect) {
@@ -222,7 +212,9 @@ bool CollideEllipse(const CSprite& s, const SpritePlacement& at, const BBoxRect&
     return u * u + v * v <= 1.0;
   };
   const Sampler sampler(s, at);
-  return AnyPixel(sampler, Unrotated(at) ? Form::Integer : Form::Rotated, xs, ys, inside);
+  if (Unrotated(at)) return AnyPixel(xs, ys, inside, [&](int64_t x, int64_t y) { return sampler.Integer(x, y); });
+  return AnyPixel(xs, ys, inside,
+                  [&](int64_t x, int64_t y) { return sampler.Rotated(static_cast<double>(x), static_cast<double>(y)); });
 }
 
 bool CollideLine(const CSprite& s, const SpritePlacement& at, const BBoxRect& box, int x1, int y1, int x2, int y2) {
