@@ -7,6 +7,8 @@
 #include "runner/included_files.h"
 #include "system/file_functions.h"
 #include "graphics/graphics_functions.h"
+#include "world/event_dispatch.h"
+#include "world/instance_ops.h"
 
 namespace hearth {
 
@@ -22,6 +24,8 @@ void RegisterAllFunctions() {
   RegisterIncludedFileFunctions();
   RegisterFileFunctions();
   RegisterGraphicsFunctions();
+  RegisterInstanceFunctions();
+  RegisterEventFunctions();
 }
 
 }  // namespace hearth

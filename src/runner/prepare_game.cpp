@@ -12,6 +12,8 @@
 #include "runner/loading_window.h"
 #include "runner/messages.h"
 #include "runner/runner_state.h"
+#include "world/action_list.h"
+#include "world/time_line.h"
 
 namespace hearth {
 
@@ -33,8 +35,8 @@ constexpr PrepareStep kSteps[] = {
     {54, "Preparing extension pacakges", &Nothing, "Failed to prepare extension packages."},
     {56, "Preparing constants", &DefineGameConstants, "Failed to define the constants."},
     {58, "Compiling scripts", &CompileScripts, "Failed to compile the scripts."},
-    {70, "Compiling time line actions", &Nothing, "Failed to compile the actions in the time lines."},
-    {72, "Compiling object actions", &Nothing, "Failed to compile the actions in the objects."},
+    {70, "Compiling time line actions", &PrepareTimeLineActions, "Failed to compile the actions in the time lines."},
+    {72, "Compiling object actions", &PrepareObjectActions, "Failed to compile the actions in the objects."},
     {80, "Preparing sounds", &Nothing, "Failed to prepare the sounds."},
     {90, "Preparing graphics", &PrepareGraphics, nullptr},
     {-1, nullptr, &Nothing, nullptr},  // input handlers

@@ -1,5 +1,7 @@
 #include "world/instance_lists.h"
 
+#include <algorithm>
+
 namespace hearth {
 
 namespace {
@@ -19,6 +21,15 @@ CInstance* InstanceLists::Add(std::unique_ptr<CInstance> instance) {
   CInstance* inst = instance.get();
   owned_.push_back(std::move(instance));
   all_.push_back(inst);
+  AddToObjectLists(inst);
+  return inst;
+}
+
+void InstanceLists::AddToObjectLists(CInstance* inst) {
+  if (inst->object_index >= 0 && inst->object_index <= kMaxObjectIndex) {
+    if (exact_.size() <= static_cast<size_t>(inst->object_index)) exact_.resize(inst->object_index + 1);
+    exact_[inst->object_index].push_back(inst);
+  }
   // The object itself, then its ancestors; a chain that loops is cut after as many
   // steps as there can be objects.
   int32_t object = inst->object_index;
@@ -28,12 +39,64 @@ CInstance* InstanceLists::Add(std::unique_ptr<CInstance> instance) {
     const ObjectParentLookup parent = ParentLookup();
     object = parent ? parent(object) : -1;
   }
-  return inst;
+}
+
+const std::vector<CInstance*>& InstanceLists::OfExactObject(int32_t objectIndex) const {
+  static const std::vector<CInstance*> none;
+  if (objectIndex < 0 || static_cast<size_t>(objectIndex) >= exact_.size()) return none;
+  return exact_[static_cast<size_t>(objectIndex)];
+}
+
+void InstanceLists::RebuildObjectLists() {
+  for (auto& list : byObject_) list.clear();
+  for (auto& list : exact_) list.clear();
+  for (CInstance* inst : all_) AddToObjectLists(inst);
+}
+
+void InstanceLists::RemoveDestroyed() {
+  auto gone = [](CInstance* inst) { return inst->destroyed; };
+  const bool any = std::any_of(all_.begin(), all_.end(), gone) ||
+                   std::any_of(deactivated_.begin(), deactivated_.end(), gone);
+  if (!any) return;
+  std::erase_if(all_, gone);
+  std::erase_if(deactivated_, gone);
+  std::erase_if(owned_, [](const std::unique_ptr<CInstance>& inst) { return inst->destroyed; });
+  firstHint_ = secondHint_ = 0;
+  RebuildObjectLists();
+}
+
+void InstanceLists::ApplyDeactivation() {
+  const auto now = std::count_if(all_.begin(), all_.end(), [](CInstance* i) { return i->deactivated; });
+  const auto back = std::count_if(deactivated_.begin(), deactivated_.end(), [](CInstance* i) { return !i->deactivated; });
+  if (now == 0 && back == 0) return;
+  std::vector<CInstance*> active, inactive;
+  for (CInstance* i : all_) (i->deactivated ? inactive : active).push_back(i);
+  std::vector<CInstance*> stillInactive;
+  for (CInstance* i : deactivated_) (i->deactivated ? stillInactive : active).push_back(i);
+  // Reactivated instances join the end of the active list; newly deactivated ones the
+  // end of the deactivated list.
+  stillInactive.insert(stillInactive.end(), inactive.begin(), inactive.end());
+  all_ = std::move(active);
+  deactivated_ = std::move(stillInactive);
+  firstHint_ = secondHint_ = 0;
+  RebuildObjectLists();
+}
+
+void InstanceLists::SortByDepth() {
+  for (size_t i = 1; i < all_.size(); ++i) {
+    if (all_[i]->depth > all_[i - 1]->depth) {
+      std::stable_sort(all_.begin(), all_.end(), [](CInstance* a, CInstance* b) { return a->depth > b->depth; });
+      firstHint_ = secondHint_ = 0;
+      return;
+    }
+  }
 }
 
 void InstanceLists::Clear() {
   all_.clear();
+  deactivated_.clear();
   byObject_.clear();
+  exact_.clear();
   owned_.clear();
   firstHint_ = secondHint_ = 0;
 }

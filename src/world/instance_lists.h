@@ -22,10 +22,23 @@ class InstanceLists {
   // Removes every instance (the room's contents end).
   void Clear();
 
+  // The active instances in room order.
   const std::vector<CInstance*>& All() const { return all_; }
+  const std::vector<CInstance*>& Deactivated() const { return deactivated_; }
   // Instances of the object and of its descendants, in the order they were added; an
   // empty list for indices that name no object.
   const std::vector<CInstance*>& OfObject(int32_t objectIndex) const;
+  // Instances of exactly that object.
+  const std::vector<CInstance*>& OfExactObject(int32_t objectIndex) const;
+
+  // Frees the destroyed instances, keeping the order of the others.
+  void RemoveDestroyed();
+  // Moves instances whose deactivated flag changed between the two lists.
+  void ApplyDeactivation();
+  // Refills the per-object lists from the active list.
+  void RebuildObjectLists();
+  // Stable sort of the active list into decreasing depth.
+  void SortByDepth();
 
   // The instance with this id, or nullptr (FindInstanceById's two remembered
   // positions live here; they are only hints, checked on every use).
@@ -35,6 +48,9 @@ class InstanceLists {
   std::vector<std::unique_ptr<CInstance>> owned_;
   std::vector<CInstance*> all_;
   std::vector<std::vector<CInstance*>> byObject_;
+  std::vector<std::vector<CInstance*>> exact_;
+  std::vector<CInstance*> deactivated_;
+  void AddToObjectLists(CInstance* inst);
   size_t firstHint_ = 0;
   size_t secondHint_ = 0;
 };

@@ -1,7 +1,11 @@
 #include "world/object.h"
 
 #include "code/constants.h"
+#include "code/event_context.h"
+#include "code/function_registry.h"
 #include "runner/sections.h"
+#include "world/event_names.h"
+#include "world/instance_lists.h"
 
 namespace hearth {
 
@@ -33,6 +37,25 @@ FoundEvent FindInChain(int32_t object, int32_t type, int32_t number) {
   }
   return {};
 }
+
+int32_t ResolveWithRegistry(std::string_view name) {
+  int32_t index = -1;
+  return FindFunction(name, index) ? index : -1;
+}
+
+int32_t ParentOf(int32_t object) { return ValidParent(object); }
+
+std::string ObjectNameForErrors(int32_t index) { return ObjectName(index); }
+
+// The language and the room lists learn about objects through these hooks; they are
+// installed once, when this part of the runner is linked in.
+[[maybe_unused]] const bool kHooksInstalled = [] {
+  Resolver() = &ResolveWithRegistry;
+  SetObjectParentLookup(&ParentOf);
+  EventNames().eventName = &EventName;
+  EventNames().objectName = &ObjectNameForErrors;
+  return true;
+}();
 
 }  // namespace
 

@@ -3,12 +3,19 @@
 #include <algorithm>
 
 #include "code/constants.h"
+#include "code/event_context.h"
+#include "world/action_list.h"
 #include "runner/sections.h"
 
 namespace hearth {
 
 namespace {
 int FindTimeLineByName(std::string_view name) { return TimeLines().Find(name); }
+std::string TimeLineNameForErrors(int32_t index) { return TimeLines().Name(index); }
+[[maybe_unused]] const bool kHooksInstalled = [] {
+  EventNames().timeLineName = &TimeLineNameForErrors;
+  return true;
+}();
 }  // namespace
 
 int CTimeLine::FindMoment(int32_t step) const {
@@ -75,6 +82,22 @@ bool ReadTimeLinesSection(CStream& s) {
 
 void WriteTimeLinesSection(CStream& s, const ResourceList<CTimeLine>& timeLines) {
   WriteResourceList(s, kTimeLinesSectionVersion, timeLines, &WriteTimeLineRecord);
+}
+
+bool PrepareTimeLineActions() {
+  EventContext& context = CurrentEventContext();
+  for (int32_t t = 0; t < TimeLines().Count(); ++t) {
+    CTimeLine* line = TimeLines().Get(t);
+    if (!line) continue;
+    for (int m = 0; m < line->Count(); ++m) {
+      CEvent* event = line->MomentEvent(m);
+      for (int i = 0; i < event->Count(); ++i) {
+        context = {t, TimeLineEventType, line->MomentStep(m), i};
+        if (!PrepareAction(event->actions[i])) return false;
+      }
+    }
+  }
+  return true;
 }
 
 int32_t AddTimeLine() {

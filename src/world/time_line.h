@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "code/event_context.h"
 #include "runner/resource_list.h"
 #include "runner/stream.h"
 #include "world/object.h"
@@ -13,7 +14,7 @@
 namespace hearth {
 
 inline constexpr int32_t kTimeLineRecordVersion = 500;
-inline constexpr int32_t TimeLineEventType = 100000;
+inline constexpr int32_t TimeLineEventType = kTimeLineEventType;
 
 class CTimeLine {
  public:
@@ -43,5 +44,7 @@ ResourceList<CTimeLine>& TimeLines();
 bool ReadTimeLinesSection(CStream& s);
 void WriteTimeLinesSection(CStream& s, const ResourceList<CTimeLine>& timeLines);
 int32_t AddTimeLine();  // "__newtimeline" + index
+// Prepares every moment's actions with the time line in the event context.
+bool PrepareTimeLineActions();
 
 }  // namespace hearth

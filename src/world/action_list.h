@@ -1,0 +1,34 @@
+#pragma once
+// Preparing actions (compiling their code and arguments) and running an event's
+// action list for a self and an other instance: blocks, questions, else, repeat,
+// exit and the "applies to" targets.
+
+#include <cstdint>
+#include <string>
+
+#include "world/object.h"
+
+namespace hearth {
+
+class CInstance;
+
+inline constexpr int32_t StopIndex = 10000000;
+
+// Set while a function action runs, for the action functions that honour "relative".
+bool& ActionRelative();
+
+bool PrepareAction(CAction& action);
+// Every action of every object, in object, event type, number and action order.
+bool PrepareObjectActions();
+// Appends a code action with the text as argument 0; the caller prepares it.
+CAction& AddCodeAction(CEvent& event, const std::string& text);
+
+void ExecuteActionList(CInstance* self, CInstance* other, CEvent& event);
+// Runs the library initialization code once per game start.
+bool RunLibraryInitCode();
+
+// Runs code text as a statement list for a temporary instance that belongs to no room
+// (id 0, object 0, at 0,0); on a compile error reports heading + "\r" + the error.
+bool RunCodeWithTemporaryInstance(const std::string& text, const std::string& heading, bool fatal);
+
+}  // namespace hearth
