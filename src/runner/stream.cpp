@@ -49,11 +49,17 @@ void CStream::CopyFrom(CStream& other, size_t count) {
 }
 
 bool CStream::LoadFromFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return false;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  // One read of the whole file; pipes and other streams without a size are read in
+  // chunks until they end.
+  std::vector<uint8_t> bytes;
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+  }
   if (in.bad()) return false;
   data_ = std::move(bytes);
   pos_ = 0;

@@ -3,6 +3,7 @@
 #include "code/constants.h"
 #include "code/event_context.h"
 #include "code/function_registry.h"
+#include "runner/messages.h"
 #include "runner/sections.h"
 #include "world/event_names.h"
 #include "world/instance_lists.h"
@@ -72,6 +73,7 @@ bool ReadActionRecord(CStream& s, CAction& a) {
   a.execType = s.ReadInteger();
   a.functionName = s.ReadString();
   a.functionRef = Resolver() && !a.functionName.empty() ? Resolver()(a.functionName) : -1;
+  if (a.execType == ExecFunction && a.functionRef < 0) ShowMessage("Failed to locate action function " + a.functionName);
   a.codeText = s.ReadString();
   a.argumentCount = s.ReadInteger();
   a.argumentKindCount = s.ReadInteger();

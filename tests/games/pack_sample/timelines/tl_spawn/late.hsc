@@ -1,1 +1,1 @@
-game_end();
+global.finished = 1;
