@@ -108,22 +108,19 @@ DS_HANDLER(DsRead) {
   }
 }
 
-// The eight functions every kind has, under "ds_<kind>_<operation>".
+// The functions every kind but the grid opens with, under "ds_<kind>_<operation>".
 template <typename T>
-void RegisterCommonDsFunctions(const char* kind, bool withClearAndSize = true) {
+void RegisterCommonDsFunctions(const char* kind) {
   std::string prefix = std::string("ds_") + kind + "_";
   RegisterFunction(prefix + "create", DsCreate<T>, 0);
   RegisterFunction(prefix + "destroy", DsDestroy<T>, 1);
-  if (withClearAndSize) {
-    RegisterFunction(prefix + "clear", DsClear<T>, 1);
-  }
+  RegisterFunction(prefix + "clear", DsClear<T>, 1);
   RegisterFunction(prefix + "copy", DsCopy<T>, 2);
-  if (withClearAndSize) {
-    RegisterFunction(prefix + "size", DsSize<T>, 1);
-    RegisterFunction(prefix + "empty", DsEmpty<T>, 1);
-  }
+  RegisterFunction(prefix + "size", DsSize<T>, 1);
+  RegisterFunction(prefix + "empty", DsEmpty<T>, 1);
 }
 
+// The text functions every kind closes with.
 template <typename T>
 void RegisterDsTextFunctions(const char* kind) {
   std::string prefix = std::string("ds_") + kind + "_";

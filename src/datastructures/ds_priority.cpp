@@ -77,10 +77,21 @@ void CDS_Priority::RemoveAt(int pos) {
   size_t p = static_cast<size_t>(pos), last = values_.size() - 1;
   order_.erase(where_[p]);
   if (p != last) {
-    // The last entry moves into the gap; its index node is reused under its new position.
-    auto node = order_.extract(where_[last]);
-    node.value().pos = pos;
-    where_[p] = order_.insert(std::move(node)).position;
+    // The last entry moves into the gap. Its new position changes its place in the
+    // index only among equal priorities: when its neighbours still bracket it, the
+    // position is changed in place, otherwise the node is moved.
+    auto it = where_[last];
+    const Probe moved{&it->priority, pos};
+    const bool afterPrevious = it == order_.begin() || EntryLess::Less({&std::prev(it)->priority, std::prev(it)->pos}, moved);
+    const bool beforeNext = std::next(it) == order_.end() || EntryLess::Less(moved, {&std::next(it)->priority, std::next(it)->pos});
+    if (afterPrevious && beforeNext) {
+      it->pos = pos;
+      where_[p] = it;
+    } else {
+      auto node = order_.extract(it);
+      node.value().pos = pos;
+      where_[p] = order_.insert(std::move(node)).position;
+    }
     values_[p] = std::move(values_[last]);
   }
   values_.pop_back();

@@ -43,7 +43,8 @@ class CDS_Priority {
   // by position, so the first entry of a run of equal priorities is the lowest position.
   struct Entry {
     RValue priority;
-    int pos;
+    // Changed in place only where the entry keeps its place in the order.
+    mutable int pos;
   };
   struct Probe {
     const RValue* priority;

@@ -2,11 +2,6 @@
 
 namespace hearth {
 
-double& DsPrecision() {
-  static double precision = 1e-8;
-  return precision;
-}
-
 void WriteDsValue(CStream& stream, const RValue& value) {
   stream.WriteInteger(static_cast<int32_t>(value.kind));
   stream.WriteReal(value.real);

@@ -12,7 +12,9 @@
 namespace hearth {
 
 // Process-wide tolerance for comparing reals; 0 switches to a relative tolerance.
-double& DsPrecision();
+// Read on every comparison, so it lives here where the comparison can see it.
+inline double gDsPrecision = 1e-8;
+inline double& DsPrecision() { return gDsPrecision; }
 
 inline bool DsRealsEqual(double a, double b, double precision) {
   double d = std::fabs(a - b);
