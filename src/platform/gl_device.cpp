@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -13,60 +14,103 @@ namespace hearth {
 
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 330 core
+// One shader source for the fixed-function pipeline the games rely on (stage 0
+// modulate or select texture, alpha test, flat shading, linear fog), compiled into a
+// program per combination actually used, so that no pixel pays for a branch on a
+// setting that is off. Colour interpolation is left out too when every vertex of a
+// batch is opaque white, which is how plain sprites are drawn.
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUV;
 uniform mat4 uWorldView;
 uniform mat4 uProjection;
-out vec4 vColor;
-flat out vec4 vFlatColor;
+#ifdef COLORED
+COLOR_QUALIFIER out vec4 vColor;
+#endif
+#ifdef TEXTURED
 out vec2 vUV;
+#endif
+#ifdef FOG
 out float vEyeZ;
+#endif
 void main() {
   vec4 eye = uWorldView * vec4(aPos, 1.0);
   gl_Position = uProjection * eye;
+#ifdef COLORED
   vColor = aColor;
-  vFlatColor = aColor;
+#endif
+#ifdef TEXTURED
   vUV = aUV;
+#endif
+#ifdef FOG
   vEyeZ = eye.z;
+#endif
 }
 )";
 
-// The fixed-function stage 0 (modulate or select texture), alpha test and linear
-// fog, selected by uniforms so that one program serves every state.
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec4 vColor;
-flat in vec4 vFlatColor;
+constexpr const char* kFragmentShader = R"(
+#ifdef COLORED
+COLOR_QUALIFIER in vec4 vColor;
+#endif
+#ifdef TEXTURED
 in vec2 vUV;
-in float vEyeZ;
 uniform sampler2D uTexture;
-uniform int uTextured;
-uniform int uModulate;
-uniform int uFlat;
-uniform int uAlphaTest;
-uniform int uLighting;
-uniform vec3 uAmbient;
-uniform int uFog;
+#endif
+#ifdef FOG
+in float vEyeZ;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+#endif
+#ifdef LIGHTING
+uniform vec3 uAmbient;
+#endif
 out vec4 fragColor;
 void main() {
-  vec4 c = uFlat != 0 ? vFlatColor : vColor;
-  if (uLighting != 0) c.rgb = uAmbient;
-  if (uTextured != 0) {
-    vec4 t = texture(uTexture, vUV);
-    c = uModulate != 0 ? t * c : t;
-  }
-  if (uAlphaTest != 0 && c.a <= 0.0) discard;
-  if (uFog != 0) {
-    float span = uFogRange.y - uFogRange.x;
-    float f = span != 0.0 ? clamp((uFogRange.y - vEyeZ) / span, 0.0, 1.0) : 1.0;
-    c.rgb = mix(uFogColor, c.rgb, f);
-  }
+#ifdef COLORED
+  vec4 c = vColor;
+#else
+  vec4 c = vec4(1.0);
+#endif
+#ifdef LIGHTING
+  c.rgb = uAmbient;
+#endif
+#ifdef TEXTURED
+#ifdef MODULATE
+  c = texture(uTexture, vUV) * c;
+#else
+  c = texture(uTexture, vUV);
+#endif
+#endif
+#ifdef ALPHA_TEST
+  if (c.a <= 0.0) discard;
+#endif
+#ifdef FOG
+  float span = uFogRange.y - uFogRange.x;
+  float f = span != 0.0 ? clamp((uFogRange.y - vEyeZ) / span, 0.0, 1.0) : 1.0;
+  c.rgb = mix(uFogColor, c.rgb, f);
+#endif
   fragColor = c;
 }
 )";
+
+enum VariantBit : unsigned {
+  kTextured = 1,
+  kModulate = 2,
+  kFlat = 4,
+  kAlphaTest = 8,
+  kLighting = 16,
+  kFog = 32,
+  kColored = 64,
+  kVariantCount = 128,
+};
+
+struct Program {
+  GLuint id = 0;
+  bool failed = false;
+  GLint worldView = -1, projection = -1, ambient = -1, fogColor = -1, fogRange = -1;
+  uint64_t transformVersion = 0, stateVersion = 0;  // what was last uploaded
+};
 
 enum class Batch { None, Points, Lines, Triangles };
 
@@ -87,27 +131,25 @@ inline void AppendLine(TexturedVertex*& out, const TexturedVertex& a, const Text
   *out++ = b;
 }
 
-struct Uniforms {
-  GLint worldView, projection, texture, textured, modulate, flat, alphaTest, lighting, ambient, fog, fogColor,
-      fogRange;
-};
 
 struct Device {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  GLuint program = 0, vao = 0, vbo = 0, sampler = 0;
+  Program programs[kVariantCount];
+  GLuint currentProgram = 0;
+  uint64_t transformVersion = 1, stateVersion = 1;
+  GLuint vao = 0, vbo = 0, sampler = 0;
   GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
   int backWidth = 0, backHeight = 0;
   bool hasDepth = false;
   int maxTextureSize = 2048;
-  Uniforms u{};
   GlRenderState state;
   GlRect viewport;
   glm::mat4 world{1.0f}, view{1.0f}, projection{1.0f};
-  bool transformsDirty = true;
   uint32_t boundTexture = 0;
   Batch batch = Batch::None;
   uint32_t batchTexture = 0;
+  bool batchAllWhite = true;
   std::vector<TexturedVertex> vertices;
   int64_t drawCalls = 0;
 };
@@ -180,17 +222,7 @@ void ApplyState(const GlRenderState& s) {
   const GLint wrap = s.wrap ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glSamplerParameteri(d.sampler, GL_TEXTURE_WRAP_S, wrap);
   glSamplerParameteri(d.sampler, GL_TEXTURE_WRAP_T, wrap);
-  glUniform1i(d.u.modulate, s.modulate ? 1 : 0);
-  glUniform1i(d.u.flat, s.flatShading ? 1 : 0);
-  glUniform1i(d.u.alphaTest, s.alphaTest ? 1 : 0);
-  glUniform1i(d.u.lighting, s.lighting ? 1 : 0);
-  float c[3];
-  Rgb(s.ambient, c);
-  glUniform3fv(d.u.ambient, 1, c);
-  glUniform1i(d.u.fog, s.fog ? 1 : 0);
-  Rgb(s.fogColor, c);
-  glUniform3fv(d.u.fogColor, 1, c);
-  glUniform2f(d.u.fogRange, s.fogStart, s.fogEnd);
+  ++d.stateVersion;
 }
 
 // Device conventions to GL: z from 0..1 to -1..1, rows flipped so that the region's
@@ -206,18 +238,47 @@ glm::mat4 DeviceToGl(int w, int h) {
   return m;
 }
 
-void UploadTransforms() {
+void UploadUniforms(Program& p) {
   Device& d = D();
-  const glm::mat4 worldView = d.view * d.world;
-  const glm::mat4 projection = DeviceToGl(d.viewport.w, d.viewport.h) * d.projection;
-  glUniformMatrix4fv(d.u.worldView, 1, GL_FALSE, glm::value_ptr(worldView));
-  glUniformMatrix4fv(d.u.projection, 1, GL_FALSE, glm::value_ptr(projection));
-  d.transformsDirty = false;
+  if (p.transformVersion != d.transformVersion) {
+    const glm::mat4 worldView = d.view * d.world;
+    const glm::mat4 projection = DeviceToGl(d.viewport.w, d.viewport.h) * d.projection;
+    glUniformMatrix4fv(p.worldView, 1, GL_FALSE, glm::value_ptr(worldView));
+    glUniformMatrix4fv(p.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    p.transformVersion = d.transformVersion;
+  }
+  if (p.stateVersion != d.stateVersion) {
+    const GlRenderState& s = d.state;
+    float c[3];
+    if (p.ambient >= 0) {
+      Rgb(s.ambient, c);
+      glUniform3fv(p.ambient, 1, c);
+    }
+    if (p.fogColor >= 0) {
+      Rgb(s.fogColor, c);
+      glUniform3fv(p.fogColor, 1, c);
+      glUniform2f(p.fogRange, s.fogStart, s.fogEnd);
+    }
+    p.stateVersion = d.stateVersion;
+  }
 }
 
-GLuint Compile(GLenum kind, const char* source) {
+std::string Defines(unsigned key) {
+  std::string h = "#version 330 core\n";
+  if (key & kTextured) h += "#define TEXTURED\n";
+  if (key & kModulate) h += "#define MODULATE\n";
+  if (key & kAlphaTest) h += "#define ALPHA_TEST\n";
+  if (key & kLighting) h += "#define LIGHTING\n";
+  if (key & kFog) h += "#define FOG\n";
+  if (key & kColored) h += "#define COLORED\n";
+  h += (key & kFlat) ? "#define COLOR_QUALIFIER flat\n" : "#define COLOR_QUALIFIER\n";
+  return h;
+}
+
+GLuint Compile(GLenum kind, const std::string& header, const char* body) {
+  const char* sources[2] = {header.c_str(), body};
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  glShaderSource(s, 2, sources, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -228,36 +289,52 @@ GLuint Compile(GLenum kind, const char* source) {
   return s;
 }
 
-bool BuildProgram() {
-  Device& d = D();
-  GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  d.program = glCreateProgram();
-  glAttachShader(d.program, vs);
-  glAttachShader(d.program, fs);
-  glLinkProgram(d.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+// The program for a variant, built on first use; nullptr when it cannot be built.
+Program* ProgramFor(unsigned key) {
+  Program& p = D().programs[key];
+  if (p.id || p.failed) return p.id ? &p : nullptr;
+  const std::string header = Defines(key);
+  GLuint vs = Compile(GL_VERTEX_SHADER, header, kVertexShader);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, header, kFragmentShader);
+  GLuint id = 0;
   GLint ok = 0;
-  glGetProgramiv(d.program, GL_LINK_STATUS, &ok);
-  if (!ok) return false;
-  Uniforms& u = d.u;
-  u.worldView = glGetUniformLocation(d.program, "uWorldView");
-  u.projection = glGetUniformLocation(d.program, "uProjection");
-  u.texture = glGetUniformLocation(d.program, "uTexture");
-  u.textured = glGetUniformLocation(d.program, "uTextured");
-  u.modulate = glGetUniformLocation(d.program, "uModulate");
-  u.flat = glGetUniformLocation(d.program, "uFlat");
-  u.alphaTest = glGetUniformLocation(d.program, "uAlphaTest");
-  u.lighting = glGetUniformLocation(d.program, "uLighting");
-  u.ambient = glGetUniformLocation(d.program, "uAmbient");
-  u.fog = glGetUniformLocation(d.program, "uFog");
-  u.fogColor = glGetUniformLocation(d.program, "uFogColor");
-  u.fogRange = glGetUniformLocation(d.program, "uFogRange");
-  glUseProgram(d.program);
-  glUniform1i(u.texture, 0);
-  return true;
+  if (vs && fs) {
+    id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  if (!ok) {
+    if (id) glDeleteProgram(id);
+    p.failed = true;
+    return nullptr;
+  }
+  p.id = id;
+  p.worldView = glGetUniformLocation(id, "uWorldView");
+  p.projection = glGetUniformLocation(id, "uProjection");
+  p.ambient = glGetUniformLocation(id, "uAmbient");
+  p.fogColor = glGetUniformLocation(id, "uFogColor");
+  p.fogRange = glGetUniformLocation(id, "uFogRange");
+  glUseProgram(id);
+  D().currentProgram = id;
+  if (GLint t = glGetUniformLocation(id, "uTexture"); t >= 0) glUniform1i(t, 0);
+  return &p;
+}
+
+unsigned VariantFor(const GlRenderState& s, bool textured, bool allWhite) {
+  unsigned key = 0;
+  if (textured) key |= kTextured | (s.modulate ? unsigned{kModulate} : 0u);
+  if (s.flatShading) key |= kFlat;
+  if (s.alphaTest) key |= kAlphaTest;
+  if (s.lighting) key |= kLighting;
+  if (s.fog) key |= kFog;
+  // White opaque vertices change nothing, and neither do any when the texture alone counts.
+  const bool colourUnused = (textured && !s.modulate) || (allWhite && !s.lighting);
+  if (!colourUnused) key |= kColored;
+  return key;
 }
 
 void BuildVertexArray() {
@@ -327,6 +404,7 @@ inline TexturedVertex* Reserve(Batch kind, size_t count) {
     d.batch = kind;
     d.batchTexture = d.boundTexture;
   }
+  if (d.vertices.empty()) d.batchAllWhite = true;
   const size_t at = d.vertices.size();
   d.vertices.resize(at + count);
   return d.vertices.data() + at;
@@ -344,7 +422,7 @@ bool GlOpen(SDL_Window* window, int backWidth, int backHeight, bool depthBuffer,
     return false;
   }
   SDL_GL_MakeCurrent(window, d.context);
-  if (epoxy_gl_version() < 33 || !BuildProgram()) {
+  if (epoxy_gl_version() < 33 || !ProgramFor(kTextured | kModulate | kColored)) {
     if (error) *error = "OpenGL 3.3 core is not available";
     GlClose();
     return false;
@@ -366,7 +444,7 @@ bool GlOpen(SDL_Window* window, int backWidth, int backHeight, bool depthBuffer,
   d.viewport = {0, 0, backWidth, backHeight};
   glViewport(0, 0, backWidth, backHeight);
   ApplyState(d.state);
-  d.transformsDirty = true;
+  ++d.transformVersion;
   d.boundTexture = 0;
   d.batch = Batch::None;
   return true;
@@ -383,7 +461,8 @@ void GlClose() {
   if (d.sampler) glDeleteSamplers(1, &d.sampler);
   if (d.vbo) glDeleteBuffers(1, &d.vbo);
   if (d.vao) glDeleteVertexArrays(1, &d.vao);
-  if (d.program) glDeleteProgram(d.program);
+  for (Program& p : d.programs)
+    if (p.id) glDeleteProgram(p.id);
   SDL_GL_DeleteContext(d.context);
   const GlRenderState keep = d.state;
   d = Device{};
@@ -411,7 +490,7 @@ void GlSetViewport(int x, int y, int w, int h) {
   GlFlush();
   d.viewport = {x, y, w, h};
   glViewport(x, y, w, h);
-  d.transformsDirty = true;  // the half-pixel shift depends on the viewport size
+  ++d.transformVersion;  // the half-pixel shift depends on the viewport size
 }
 
 GlRect GlViewport() { return D().viewport; }
@@ -423,7 +502,7 @@ void GlSetTransforms(const glm::mat4& world, const glm::mat4& view, const glm::m
   d.world = world;
   d.view = view;
   d.projection = projection;
-  d.transformsDirty = true;
+  ++d.transformVersion;
 }
 
 void GlSetRenderState(const GlRenderState& state) {
@@ -481,6 +560,8 @@ void GlBindTexture(uint32_t texture) {
 
 void GlDraw(PrimitiveKind kind, const TexturedVertex* v, int n) {
   if (!GlIsOpen() || n <= 0) return;
+  uint32_t all = 0xFFFFFFFFu;
+  for (int i = 0; i < n; ++i) all &= v[i].color;
   switch (kind) {
     case PrimitiveKind::PointList: {
       std::memcpy(Reserve(Batch::Points, n), v, n * sizeof *v);
@@ -531,6 +612,7 @@ void GlDraw(PrimitiveKind kind, const TexturedVertex* v, int n) {
       break;
     }
   }
+  if (all != 0xFFFFFFFFu) D().batchAllWhite = false;
 }
 
 void GlDrawQuad(const TexturedVertex* c) {
@@ -542,6 +624,7 @@ void GlDrawQuad(const TexturedVertex* c) {
   out[3] = c[0];
   out[4] = c[2];
   out[5] = c[3];
+  if ((c[0].color & c[1].color & c[2].color & c[3].color) != 0xFFFFFFFFu) D().batchAllWhite = false;
 }
 
 void GlClear(bool color, uint32_t argb, bool depth, float z) {
@@ -572,9 +655,17 @@ void GlFlush() {
     d.vertices.clear();
     return;
   }
-  if (d.transformsDirty) UploadTransforms();
+  Program* p = ProgramFor(VariantFor(d.state, d.batchTexture != 0, d.batchAllWhite));
+  if (!p) {
+    d.vertices.clear();
+    return;
+  }
+  if (d.currentProgram != p->id) {
+    glUseProgram(p->id);
+    d.currentProgram = p->id;
+  }
+  UploadUniforms(*p);
   glBindTexture(GL_TEXTURE_2D, d.batchTexture);
-  glUniform1i(d.u.textured, d.batchTexture ? 1 : 0);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(TexturedVertex)),
                d.vertices.data(), GL_STREAM_DRAW);
   glDrawArrays(ModeOf(d.batch), 0, static_cast<GLsizei>(d.vertices.size()));

@@ -44,7 +44,9 @@ TEST(Xvfb, WindowShowsAFrameUnderARealXServer) {
   const RunResult r = RunProgramCapture(
       "/usr/bin/env",
       {"xvfb-run", "-a", "-s", "-screen 0 800x600x24", self, "--gtest_filter=XvfbChild.*"},
-      {"HEARTH_XVFB_CHILD=1", "HEARTH_XVFB_SHOT=" + shot, "SDL_VIDEODRIVER=x11"});
+      {"HEARTH_XVFB_CHILD=1", "HEARTH_XVFB_SHOT=" + shot, "SDL_VIDEODRIVER=x11",
+       // The X libraries keep a few allocations for the life of the process.
+       std::string("LSAN_OPTIONS=suppressions=") + HEARTH_SOURCE_DIR + "/tests/lsan.supp"});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out << r.err;
   EXPECT_TRUE(std::filesystem::exists(shot));
