@@ -33,17 +33,32 @@ RValue CDS_List::FindValue(int pos) const {
   return values_[static_cast<size_t>(pos)];
 }
 
-void CDS_List::Sort(bool ascending) {
-  // A stable merge sort gives what moving each entry towards the front gives: equal
-  // entries keep their order ascending. Descending, each entry passes over the equal
-  // ones before it, so equal entries end up reversed: reverse first, then sort stably.
+namespace {
+
+// A stable merge sort gives what moving each entry towards the front gives: equal
+// entries keep their order ascending. Descending, each entry passes over the equal
+// ones before it, so equal entries end up reversed: reverse first, then sort stably.
+template <typename Less>
+void SortValues(std::vector<RValue>& values, bool ascending, Less less) {
   if (ascending) {
-    std::stable_sort(values_.begin(), values_.end(),
-                     [](const RValue& a, const RValue& b) { return CompareValues(a, b) < 0; });
+    std::stable_sort(values.begin(), values.end(), less);
   } else {
-    std::reverse(values_.begin(), values_.end());
-    std::stable_sort(values_.begin(), values_.end(),
-                     [](const RValue& a, const RValue& b) { return CompareValues(a, b) > 0; });
+    std::reverse(values.begin(), values.end());
+    std::stable_sort(values.begin(), values.end(), [&less](const RValue& a, const RValue& b) { return less(b, a); });
+  }
+}
+
+}  // namespace
+
+void CDS_List::Sort(bool ascending) {
+  // Lists of reals alone, the usual case, skip the kind tests in every comparison.
+  if (std::all_of(values_.begin(), values_.end(), [](const RValue& v) { return v.IsReal(); })) {
+    const double precision = DsPrecision();
+    SortValues(values_, ascending, [precision](const RValue& a, const RValue& b) {
+      return a.real < b.real && !DsRealsEqual(a.real, b.real, precision);
+    });
+  } else {
+    SortValues(values_, ascending, [](const RValue& a, const RValue& b) { return CompareValues(a, b) < 0; });
   }
 }
 

@@ -339,6 +339,51 @@ TEST(DsText, ReadFunctionsLeaveTheStructureAloneOnBadText) {
   Call("ds_stack_destroy", {s});
 }
 
+// A copy replaces the whole target and shares nothing with its source afterwards.
+TEST(DsText, CopiesAreWholeAndIndependent) {
+  struct Kind {
+    const char* prefix;
+    std::function<int()> create;
+    std::function<void(int, int)> fill;  // (id, seed)
+  };
+  const std::vector<Kind> kinds = {
+      {"stack", [] { return CallId("ds_stack_create"); }, [](int id, int k) { Call("ds_stack_push", {id, k}); }},
+      {"queue", [] { return CallId("ds_queue_create"); },
+       [](int id, int k) {
+         for (int i = 0; i < 20 + k; ++i) Call("ds_queue_enqueue", {id, i});
+         Call("ds_queue_dequeue", {id});
+       }},
+      {"list", [] { return CallId("ds_list_create"); }, [](int id, int k) { Call("ds_list_add", {id, k}); }},
+      {"map", [] { return CallId("ds_map_create"); }, [](int id, int k) { Call("ds_map_add", {id, k, "v"}); }},
+      {"priority", [] { return CallId("ds_priority_create"); },
+       [](int id, int k) {
+         Call("ds_priority_add", {id, k, -k});
+         Call("ds_priority_add", {id, "w", k});
+       }},
+      {"grid", [] { return static_cast<int>(Call("ds_grid_create", {2, 1}).real); },
+       [](int id, int k) {
+         Call("ds_grid_resize", {id, 1 + k, 2});
+         Call("ds_grid_set", {id, 0, 1, k});
+       }},
+  };
+  for (const Kind& k : kinds) {
+    std::string p = std::string("ds_") + k.prefix + "_";
+    int source = k.create(), target = k.create();
+    k.fill(source, 1);
+    k.fill(target, 2);
+    k.fill(target, 3);
+    Call(p + "copy", {target, source});
+    std::string copied = Call(p + "write", {source}).string.str();
+    EXPECT_EQ(Call(p + "write", {target}).string.view(), copied) << k.prefix;
+    k.fill(source, 4);
+    EXPECT_EQ(Call(p + "write", {target}).string.view(), copied) << k.prefix;
+    Call(p + "copy", {target, target});
+    EXPECT_EQ(Call(p + "write", {target}).string.view(), copied) << k.prefix;
+    Call(p + "destroy", {source});
+    Call(p + "destroy", {target});
+  }
+}
+
 TEST(DsText, FunctionsRoundTripThroughText) {
   struct Kind {
     const char* prefix;
