@@ -13,10 +13,15 @@ class CBitmap32;
 class CollisionMask {
  public:
   CollisionMask() = default;
-  // Bit (x, y) is set where the frame's pixel has alpha != 0; a frame without pixels,
-  // or pixels outside it, count as transparent.
+  // Bit (x, y) is set where the frame's pixel has alpha != 0. Only the part of the
+  // frame inside width x height is kept: pixels outside the frame (or of a frame
+  // without pixels) are transparent, so the mask never outgrows the frame.
   CollisionMask(const CBitmap32& frame, int width, int height);
 
+  // The kept area; every bit outside it is clear.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // x < Width(), y < Height().
   bool Get(int x, int y) const {
     return (row(y)[x >> 6] >> (x & 63)) & 1u;
   }
@@ -38,6 +43,7 @@ class CollisionMask {
  private:
   const uint64_t* row(int y) const { return bits_.data() + static_cast<size_t>(y) * wordsPerRow_; }
 
+  int width_ = 0, height_ = 0;
   int wordsPerRow_ = 0;
   std::vector<uint64_t> bits_;
 };

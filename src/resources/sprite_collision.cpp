@@ -21,8 +21,9 @@ class Sampler {
   Sampler(const CSprite& s, const SpritePlacement& at)
       : frame_(s.ReduceFrame(at.frame)),
         mask_(s.MaskFor(frame_)),
-        w_(s.Width()),
-        h_(s.Height()),
+        // Outside its mask a masked frame has no set pixel, so the mask bounds the image.
+        w_(mask_ ? mask_->Width() : s.Width()),
+        h_(mask_ ? mask_->Height() : s.Height()),
         ox_(s.XOrigin()),
         oy_(s.YOrigin()),
         px_(at.x),
@@ -68,7 +69,7 @@ class Sampler {
   }
   bool Image(int64_t ix, int64_t iy) const {
     if (ix < 0 || ix >= w_ || iy < 0 || iy >= h_) return false;
-    return !mask_ || mask_->Get(static_cast<int>(ix), static_cast<int>(iy));
+    return !mask_ || mask_->Get(static_cast<int>(ix), static_cast<int>(iy));  // ix < w_ <= mask width
   }
 
   int frame_;

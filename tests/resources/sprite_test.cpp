@@ -57,6 +57,27 @@ TEST(Sprite, RecordFieldsInFileOrder) {
   EXPECT_EQ(sprite.FrameTexture(0), -1);
 }
 
+TEST(Sprite, PixelsOutsideAStoredFrameAreTransparent) {
+  // A damaged record claims a huge size for a 2 x 2 frame: the mask keeps to the frame.
+  CStream s;
+  for (int v : {542, 1 << 20, 1 << 20, 0, 1, 1, 0}) s.WriteInteger(v);
+  for (bool b : {true, false, false}) s.WriteBoolean(b);
+  s.WriteInteger(2);
+  s.WriteBoolean(true);
+  for (int v : {0, 0, 1}) s.WriteInteger(v);
+  WriteImageRecord(s, CBitmap32::FromBitmap24(PictureFrom({"##", ".#"}), false, true));
+  s.Seek(0);
+  CSprite sprite;
+  ASSERT_TRUE(sprite.ReadRecord(s));
+  ASSERT_TRUE(sprite.MasksBuilt());
+  EXPECT_EQ(sprite.MaskFor(0)->Width(), 2);
+  EXPECT_TRUE(CollidePoint(sprite, {0, 0, 0}, 1, 1));
+  EXPECT_FALSE(CollidePoint(sprite, {0, 0, 0}, 0, 1));
+  EXPECT_FALSE(CollidePoint(sprite, {0, 0, 0}, 5, 5));
+  EXPECT_TRUE(CollideRectangle(sprite, {0, 0, 0}, {0, 0, 1000, 1000}, {1, 0, 900, 900}));
+  EXPECT_FALSE(CollideRectangle(sprite, {0, 0, 0}, {0, 0, 1000, 1000}, {2, 2, 900, 900}));
+}
+
 TEST(Sprite, RecordOfAnotherVersionFails) {
   CStream s;
   s.WriteInteger(541);
