@@ -1,6 +1,7 @@
 #include "resources/font.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "code/constants.h"
@@ -91,7 +92,7 @@ void CFont::CreateSpriteFont(int sprite, int first, bool proportional, int separ
     }
     Glyph& g = GlyphTable[c];
     g.height = s->Height();
-    g.advance = right - left + separation;
+    g.advance = static_cast<int32_t>(std::clamp<int64_t>(int64_t{right} - left + separation, INT32_MIN, INT32_MAX));
     g.offset = -left;
   }
 }
@@ -111,8 +112,8 @@ int CFont::GlyphAdvance(int code) const {
   return first_ >= 0 && first_ <= 255 ? GlyphTable[first_].advance : 0;
 }
 
-int CFont::TextWidth(std::string_view text) const {
-  int width = 0;
+int64_t CFont::TextWidth(std::string_view text) const {
+  int64_t width = 0;
   for (unsigned char c : text) width += GlyphAdvance(c);
   return width;
 }

@@ -60,7 +60,7 @@ class CFont {
   int Texture() const { return FontTexture; }
 
   int GlyphAdvance(int code) const;
-  int TextWidth(std::string_view text) const;
+  int64_t TextWidth(std::string_view text) const;  // stored advances may be large
   int LineHeight() const;
 
  private:

@@ -115,6 +115,9 @@ void CPath::RecomputePath() {
   const int n = PointCount();
   const auto add = [this](const PathPoint& p) { CurvePoints.push_back({p.x, p.y, p.speed, 0}); };
   if (PathKind == 1) {
+    // A stored precision is kept as it is, but subdivision goes no deeper than the
+    // setter allows: each level can double a piece's points.
+    const int depth = std::clamp(Precision, 0, 8);
     if (n > 0) {
       if (!Closed) add(ControlPoints[0]);
       const int pieces = Closed ? n : n - 2;
@@ -122,7 +125,7 @@ void CPath::RecomputePath() {
         const PathPoint& a = ControlPoints[k % n];
         const PathPoint& b = ControlPoints[(k + 1) % n];
         const PathPoint& c = ControlPoints[(k + 2) % n];
-        Subdivide(Precision, Mid(a, b), b, Mid(b, c));
+        Subdivide(depth, Mid(a, b), b, Mid(b, c));
       }
       if (Closed) {
         if (!CurvePoints.empty()) CurvePoints.push_back(CurvePoints.front());

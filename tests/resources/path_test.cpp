@@ -152,6 +152,22 @@ TEST(Path, DrawPoints) {
   EXPECT_EQ(p.DrawPoints(100, 200, true).front().x, 10);
 }
 
+TEST(Path, StoredPrecisionIsKeptButSubdivisionStaysBounded) {
+  // A damaged record: precision 40 and points far apart (and one at infinity).
+  CStream s;
+  s.WriteInteger(kPathRecordVersion);
+  s.WriteInteger(1);
+  s.WriteBoolean(false);
+  s.WriteInteger(40);
+  s.WriteInteger(3);
+  for (double v : {0.0, 0.0, 100.0, 1e12, 0.0, 100.0, double{INFINITY}, 1e12, 100.0}) s.WriteReal(v);
+  s.Seek(0);
+  CPath p;
+  ASSERT_TRUE(p.ReadRecord(s));
+  EXPECT_EQ(p.GetPrecision(), 40);
+  EXPECT_LE(p.Curve().size(), 2u + 256u);
+}
+
 TEST(Path, SectionRoundTripAndBadVersion) {
   ResourceList<CPath> list;
   auto p = std::make_unique<CPath>();
