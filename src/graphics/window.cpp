@@ -263,6 +263,19 @@ void FitRegionToSize(int w, int h) {
   SetDeviceRegion(w, h);
 }
 
+void FitRegionToRoom(bool viewsEnabled, const ViewPort* views, int count, int roomWidth, int roomHeight) {
+  int w = roomWidth, h = roomHeight;
+  if (viewsEnabled) {
+    w = h = 8;
+    for (int i = 0; i < count; ++i) {
+      if (!views[i].visible) continue;
+      w = std::max(w, views[i].xport + views[i].wport);
+      h = std::max(h, views[i].yport + views[i].hport);
+    }
+  }
+  FitRegionToSize(w, h);
+}
+
 void WindowToRegion(int sx, int sy, int& rx, int& ry) {
   const WindowState& w = Window();
   const int cw = WindowWidth(), ch = WindowHeight();

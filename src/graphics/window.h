@@ -87,6 +87,14 @@ void SetRegionScale(double scale, bool adapt);
 // changes, resizes the region, the window and the device.
 void FitRegionToSize(int w, int h);
 
+// What room start knows of a view when it fits the region to the room.
+struct ViewPort {
+  bool visible = false;
+  int xport = 0, yport = 0, wport = 0, hport = 0;
+};
+// With views: the bounding box of the visible ports (at least 8 × 8); otherwise the room.
+void FitRegionToRoom(bool viewsEnabled, const ViewPort* views, int count, int roomWidth, int roomHeight);
+
 // Coordinate mapping (screen → region, region ↔ room through a view slot).
 void WindowToRegion(int sx, int sy, int& rx, int& ry);
 void RegionToScreen(int rx, int ry, int& sx, int& sy);

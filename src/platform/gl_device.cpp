@@ -150,6 +150,7 @@ struct Device {
   Batch batch = Batch::None;
   uint32_t batchTexture = 0;
   bool batchAllWhite = true;
+  int swapInterval = -1;
   std::vector<TexturedVertex> vertices;
   int64_t drawCalls = 0;
 };
@@ -704,7 +705,10 @@ void GlCompose(int clientWidth, int clientHeight, GlRect region, GlRect dest, ui
 bool GlSwap(bool vsync) {
   Device& d = D();
   if (!d.context) return false;
-  SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+  if (d.swapInterval != (vsync ? 1 : 0)) {
+    d.swapInterval = vsync ? 1 : 0;
+    SDL_GL_SetSwapInterval(d.swapInterval);
+  }
   SDL_GL_SwapWindow(d.window);
   return true;
 }

@@ -101,8 +101,12 @@ TEST_F(DeviceBehaviour, RegionIsShownInTheDrawingRectangle) {
     const PixelRect r = c.rect;
     EXPECT_EQ(at(r.x, r.y), 0x000000u);  // the region's first pixel, scaled
     EXPECT_EQ(at(r.x + r.w - 1, r.y + r.h - 1), 0xFFFFFFu);
-    if (r.x > 0) EXPECT_EQ(at(r.x - 1, r.y), 0xFF0000u);
-    if (r.y > 0) EXPECT_EQ(at(r.x, r.y - 1), 0xFF0000u);
+    if (r.x > 0) {
+      EXPECT_EQ(at(r.x - 1, r.y), 0xFF0000u);
+    }
+    if (r.y > 0) {
+      EXPECT_EQ(at(r.x, r.y - 1), 0xFF0000u);
+    }
   }
   Window().RegionScale = 1;
 }

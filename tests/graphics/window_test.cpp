@@ -68,6 +68,22 @@ TEST_F(WindowRules, DefaultCentresTheScaledRegion) {
   EXPECT_EQ(Device().DeviceRegionWidth, DisplayWidth());
 }
 
+TEST_F(WindowRules, RegionFitsTheRoomOrItsVisiblePorts) {
+  const ViewPort ports[3] = {{true, 0, 0, 320, 240}, {false, 0, 0, 900, 900}, {true, 320, 100, 300, 200}};
+  FitRegionToRoom(true, ports, 3, 2000, 2000);
+  EXPECT_EQ(Window().RegionWidth, 620);
+  EXPECT_EQ(Window().RegionHeight, 300);
+  EXPECT_EQ(Device().DeviceRegionWidth, 620);
+  EXPECT_EQ(WindowWidth(), 620);  // the window follows at the fixed scale
+  const ViewPort hidden[1] = {{false, 0, 0, 640, 480}};
+  FitRegionToRoom(true, hidden, 1, 2000, 2000);
+  EXPECT_EQ(Window().RegionWidth, 8);
+  EXPECT_EQ(Window().RegionHeight, 8);
+  FitRegionToRoom(false, ports, 3, 400, 300);
+  EXPECT_EQ(Window().RegionWidth, 400);
+  EXPECT_EQ(Window().RegionHeight, 300);
+}
+
 TEST_F(WindowRules, StretchedMouseMapsBothWays) {
   Call("window_set_region_scale", {0, 0});
   Call("window_set_rectangle", {40, 30, 300, 300});
