@@ -15,6 +15,7 @@
 #include "code/eval_mode.h"
 #include "code/function_registry.h"
 #include "code/variables.h"
+#include "graphics/screenshot.h"
 #include "runner/command_line.h"
 #include "runner/game_loader.h"
 #include "runner/messages.h"
@@ -155,6 +156,13 @@ int RunProgram(const std::string& executablePath, const std::vector<std::string>
     cl.options.gameArguments = args;
   }
   runner.options = cl.options;
+  std::vector<std::string> badScreenshots;
+  SetScreenshotRequests(cl.screenshots, &badScreenshots);
+  if (!badScreenshots.empty()) {
+    std::fprintf(stderr, "hearth: --screenshot needs N:FILE with a step N from 1, not '%s'\n",
+                 badScreenshots.front().c_str());
+    return 2;
+  }
 
   InstallCleanup();
   CreateTempDirectory();

@@ -174,6 +174,12 @@ TEST_F(DeviceBehaviour, ScreenFilesAndScreenshots) {
   std::filesystem::current_path(cwd);
 }
 
+TEST(ScreenshotOption, MalformedRequestsAreUsageErrors) {
+  const RunResult r = RunProgramCapture(HearthExecutable(), {"--screenshot", "first:a.png", "game.gm"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("--screenshot needs N:FILE"), std::string::npos) << r.err;
+}
+
 TEST_F(DeviceBehaviour, ConsecutiveQuadsGoInOneDrawCall) {
   const uint32_t px = 0xFFFFFFFF;
   const int a = TextureFromPixels(1, 1, &px), b = TextureFromPixels(1, 1, &px);
