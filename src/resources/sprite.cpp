@@ -43,6 +43,11 @@ int CSprite::ReduceFrame(int index) const {
   return r < 0 ? r + n : r;
 }
 
+const CBitmap32& CSprite::Frame(int index) const {
+  static const CBitmap32 kNoPixels;
+  return Frames.empty() ? kNoPixels : Frames[ReduceFrame(index)];
+}
+
 bool CSprite::ReadRecord(CStream& s) {
   Clear();
   if (s.ReadInteger() != kSpriteRecordVersion) return false;

@@ -62,9 +62,10 @@ class CSprite {
   bool MasksBuilt() const { return MasksBuilt_; }
   int BBoxMode() const { return BBoxMode_; }
   const BBoxRect& BBox() const { return BBox_; }
-  const CBitmap32& Frame(int index) const { return Frames[ReduceFrame(index)]; }
-  // The mask of a reduced frame index, or nullptr while masks are not built.
-  const CollisionMask* MaskFor(int frame) const { return MasksBuilt_ ? &Masks[frame] : nullptr; }
+  // Frame index (reduced); an image without pixels when there are no frames.
+  const CBitmap32& Frame(int index) const;
+  // The mask of a frame index (reduced), or nullptr while masks are not built.
+  const CollisionMask* MaskFor(int frame) const { return MasksBuilt_ ? &Masks[ReduceFrame(frame)] : nullptr; }
   // i mod frame count, made non-negative; 0 with no frames.
   int ReduceFrame(int index) const;
 

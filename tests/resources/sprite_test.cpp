@@ -131,6 +131,9 @@ TEST(Sprite, FrameIndexReduction) {
   ASSERT_EQ(s->FrameCount(), 3);
   EXPECT_EQ(s->Frame(2).Width(), 1);
   for (auto [in, out] : {std::pair{-1, 2}, {7, 1}, {-4, 2}, {3, 0}}) EXPECT_EQ(s->ReduceFrame(in), out) << in;
+  CSprite none;
+  EXPECT_FALSE(none.Frame(3).Exists());
+  EXPECT_EQ(none.FrameTexture(3), -1);
 }
 
 TEST(Sprite, TakingAlphaLeavesMasksUntilRebuilt) {
