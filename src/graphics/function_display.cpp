@@ -246,11 +246,4 @@ void RegisterDisplayFunctions() {
   RegisterFunction("draw_getpixel", &DrawGetpixel, 2);
 }
 
-void RegisterGraphicsFunctions() {
-  RegisterDisplayFunctions();
-  RegisterTextureFunctions();
-  RegisterDrawingFunctions();
-  RegisterSpriteDrawingFunctions();
-}
-
 }  // namespace hearth

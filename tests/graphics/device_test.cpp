@@ -174,6 +174,39 @@ TEST_F(DeviceBehaviour, ScreenFilesAndScreenshots) {
   std::filesystem::current_path(cwd);
 }
 
+TEST_F(DeviceBehaviour, CullingDropsCounterClockwiseTriangles) {
+  Call("draw_set_color", {0xFFFFFF});
+  SetCulling(true);
+  Call("draw_triangle", {1, 1, 1, 9, 9, 1, 0});  // counter-clockwise on the screen
+  EXPECT_EQ(Coverage().find('#'), std::string::npos);
+  Call("draw_triangle", {1, 1, 9, 1, 1, 9, 0});  // clockwise
+  EXPECT_EQ(Pixel(2, 2), 0xFFFFFFu);
+  SetCulling(false);
+  ClearScreen(0);
+  Call("draw_triangle", {1, 1, 1, 9, 9, 1, 0});
+  EXPECT_EQ(Pixel(2, 2), 0xFFFFFFu);
+}
+
+TEST_F(DeviceBehaviour, HiddenSurfacesIn3DMode) {
+  Set3DMode(true);
+  SetPerspective(false);
+  SetViewport(0, 0, kSize, kSize);
+  SetViewProjection(0, 0, kSize, kSize, 0);
+  ClearScreen(0);
+  ClearDepthBuffer();
+  SetDrawDepth(100);
+  Call("draw_set_color", {0x0000FF});
+  Call("draw_rectangle", {0, 0, 7, 7, 0});
+  SetDrawDepth(200);  // farther: hidden behind the first
+  Call("draw_set_color", {0x00FF00});
+  Call("draw_rectangle", {4, 4, 11, 11, 0});
+  EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
+  EXPECT_EQ(Pixel(9, 9), 0x00FF00u);
+  Set3DMode(false);
+  SetDrawDepth(100);
+  EXPECT_EQ(Draw().DrawDepth, 0);  // outside 3D mode every vertex lies at depth 0
+}
+
 TEST(ScreenshotOption, MalformedRequestsAreUsageErrors) {
   const RunResult r = RunProgramCapture(HearthExecutable(), {"--screenshot", "first:a.png", "game.gm"});
   EXPECT_EQ(r.exitCode, 2);

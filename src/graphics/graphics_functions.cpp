@@ -1,0 +1,12 @@
+#include "graphics/graphics_functions.h"
+
+namespace hearth {
+
+void RegisterGraphicsFunctions() {
+  RegisterDisplayFunctions();
+  RegisterTextureFunctions();
+  RegisterDrawingFunctions();
+  RegisterSpriteDrawingFunctions();
+}
+
+}  // namespace hearth
