@@ -121,6 +121,8 @@ void DrawTextureTiled(int id, bool htiled, bool vtiled, double xorigin, double y
     if (!tiled) return c;
     c %= size;
     if (c > 0) c -= size;
+    // Whole tiles at once: an area far from the origin must not cost a step per tile.
+    if (c + size < areaStart) c += static_cast<int>(std::ceil((areaStart - c - size) / size)) * size;
     while (c + size < areaStart) c += size;
     return c;
   };

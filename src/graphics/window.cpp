@@ -189,7 +189,10 @@ void SetWindowPosition(int x, int y) {
   ApplyWindowStyle();
 }
 
-void SetWindowSize(int w, int h) { SetWindowRectangle(Window().ClientX, Window().ClientY, w, h); }
+void SetWindowSize(int w, int h) {
+  SaveWindowGeometry();  // the position where the window is now
+  SetWindowRectangle(Window().ClientX, Window().ClientY, w, h);
+}
 
 void SetWindowRectangle(int x, int y, int width, int height) {
   SaveWindowGeometry();
