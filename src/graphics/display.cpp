@@ -69,6 +69,16 @@ bool TestDisplayMode(int width, int height, int frequency, int depth) {
 
 void RestoreDisplayMode() { ChosenMode().reset(); }
 
+bool DisplayModeChanged(int& width, int& height, int& frequency) {
+  if (!ChosenMode()) return false;
+  const Mode desk = DesktopMode(), m = *ChosenMode();
+  if (m.width == desk.width && m.height == desk.height && m.frequency == desk.frequency) return false;
+  width = m.width;
+  height = m.height;
+  frequency = m.frequency;
+  return true;
+}
+
 void GetCursorScreenPos(int& x, int& y) { PlatformCursorScreenPos(x, y); }
 void SetCursorScreenPos(int x, int y) { PlatformSetCursorScreenPos(x, y); }
 

@@ -4,7 +4,8 @@
 //
 // A desktop under X11 or Wayland does not let a windowed program change its mode, so
 // a mode change here picks one of the modes the display offers and makes it the mode
-// the game sees (sizes, full-screen window); the real desktop is never touched, and
+// the game sees. The screen really switches to it only while the window is full
+// screen (SDL switches back when the window leaves full screen or the program ends);
 // "restoring" forgets the chosen mode.
 
 namespace hearth {
@@ -17,6 +18,8 @@ int DisplayFrequency();
 bool SetDisplayMode(int width, int height, int frequency, int depth);
 bool TestDisplayMode(int width, int height, int frequency, int depth);
 void RestoreDisplayMode();
+// True, with the mode, when a chosen mode differs from the desktop's.
+bool DisplayModeChanged(int& width, int& height, int& frequency);
 void GetCursorScreenPos(int& x, int& y);
 void SetCursorScreenPos(int x, int y);
 

@@ -23,6 +23,7 @@ BUILTIN(DisplayGetFrequency) { (void)args, result = DisplayFrequency(); }
 
 void SetModeAndReset(RValue& result, int w, int h, int f, int d) {
   result = SetDisplayMode(w, h, f, d) ? 1 : 0;
+  ApplyWindowStyle();  // a full-screen window takes the new mode
   ResetDevice();
 }
 
@@ -38,6 +39,7 @@ BUILTIN(DisplayTestAll) {
 BUILTIN(DisplayReset) {
   (void)args, (void)result;
   RestoreDisplayMode();
+  ApplyWindowStyle();
   ResetDevice();
 }
 BUILTIN(DisplayMouseGetX) {

@@ -87,11 +87,15 @@ void ApplyWindowStyle() {
   w.Applying = true;
   // The constraint first: SDL would otherwise hold the old minimum against the new size.
   UpdateMinimumSize();
+  int modeWidth = 0, modeHeight = 0, modeFrequency = 0;
+  const bool ownMode = w.FullScreen && DisplayModeChanged(modeWidth, modeHeight, modeFrequency);
+  PlatformSetExclusiveFullScreen(ownMode, modeWidth, modeHeight, modeFrequency);
   if (w.FullScreen) {
-    // A borderless window covering the screen; the device stays a windowed one.
+    // A borderless window covering the screen (in the game's display mode when it
+    // chose one); the device stays a windowed one.
     PlatformSetBorder(false);
     PlatformSetResizable(false);
-    PlatformSetClientRect({0, 0, DisplayWidth(), DisplayHeight()});
+    if (!ownMode) PlatformSetClientRect({0, 0, DisplayWidth(), DisplayHeight()});
   } else {
     PlatformSetBorder(w.ShowBorder);
     PlatformSetResizable(w.ShowBorder && w.Sizeable);

@@ -93,6 +93,19 @@ void PlatformSetBorder(bool border) {
   if (SDL_Window* w = P().window) SDL_SetWindowBordered(w, border ? SDL_TRUE : SDL_FALSE);
 }
 
+void PlatformSetExclusiveFullScreen(bool on, int width, int height, int frequency) {
+  SDL_Window* w = P().window;
+  if (!w) return;
+  const bool now = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) == SDL_WINDOW_FULLSCREEN;
+  if (!on) {
+    if (now) SDL_SetWindowFullscreen(w, 0);
+    return;
+  }
+  SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, width, height, frequency, nullptr}, got{};
+  if (SDL_GetClosestDisplayMode(0, &want, &got)) SDL_SetWindowDisplayMode(w, &got);
+  if (!now) SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN);
+}
+
 void PlatformSetResizable(bool resizable) {
   if (SDL_Window* w = P().window) SDL_SetWindowResizable(w, resizable ? SDL_TRUE : SDL_FALSE);
 }

@@ -26,6 +26,8 @@ void PlatformSetClientRect(const ScreenRect& r);
 // Window size minus client size (border and caption), 0 where the system does not say.
 void PlatformFrameExtents(int& width, int& height);
 void PlatformSetBorder(bool border);
+// Full screen in a display mode of its own (on), or back to a window (off).
+void PlatformSetExclusiveFullScreen(bool on, int width, int height, int frequency);
 void PlatformSetResizable(bool resizable);
 void PlatformSetMinimumClientSize(int w, int h);
 void PlatformSetStayOnTop(bool onTop);
