@@ -5,6 +5,7 @@
 #include "code/error_report.h"
 #include "code/scripts.h"
 #include "code/variables.h"
+#include "world/builtin_variables_world.h"
 
 namespace hearth {
 
@@ -76,7 +77,18 @@ void RegisterBuiltinVariables() {
   if (done) return;
   done = true;
   // In table order: instance variables first, then the global ones.
+  RegisterInstanceVariables();
+  RegisterArgumentRelativeVariable();
   RegisterArgumentVariables();
+  RegisterRoomChangeVariables();
+  RegisterScoreVariables();
+  RegisterProgramVariables();
+  RegisterRoomVariables();
+  RegisterInputVariables();
+  RegisterCaptionVariables();
+  RegisterTimeVariables();
+  RegisterEventVariables();
+  RegisterSecureModeVariable();
   RegisterErrorVariables();
 }
 

@@ -21,6 +21,21 @@ struct GameState {
   int32_t TransitionKind = 0;
   int32_t StepCounter = 0;
   std::string pendingLoadName;
+
+  // Game-wide values games read and write as variables.
+  int32_t Score = 0;
+  int32_t Lives = -1;
+  double Health = 100;
+  int32_t CursorSprite = -1;
+  int32_t TransitionSteps = 80;  // at least 1
+  bool ShowScore = true;
+  bool ShowLives = false;
+  bool ShowHealth = false;
+  // Set once the game asks for the score in the caption: it then shows even while 0.
+  bool ScoreCaptionSet = false;
+  std::string CaptionScore = "Score: ";
+  std::string CaptionLives = "Lives: ";
+  std::string CaptionHealth = "Health: ";
 };
 
 GameState& Game();
