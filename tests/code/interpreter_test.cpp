@@ -19,8 +19,8 @@ TEST_F(Interpreter, Programs) {
       {"a[1, 2] = 7; r = a[1, 2]", 7.0, nullptr},
       {"a[1, 2] = 7; r = a[1]", {}, "Unknown variable a or array index out of bounds"},
       {"a[1] = 1; r = a[3]", {}, "Unknown variable a or array index out of bounds"},
-      {"r = x", {}, "Unknown variable x"},
-      {"x += 1", {}, "Unknown variable x"},
+      {"r = u", {}, "Unknown variable u"},
+      {"u += 1", {}, "Unknown variable u"},
       {"r = 0; if (0.5) r = 1", 0.0, nullptr},
       {"r = 0; if (0.51) r = 1 else r = 2", 1.0, nullptr},
       {"r = 0; i = 0.5; while (i) { r += 1; if r >= 3 i = 0 }", 3.0, nullptr},
@@ -44,7 +44,7 @@ TEST_F(Interpreter, Programs) {
       {"switch (2) { case 1: r = 1; case 2: r = 2; case 3: r = 3; break; case 4: r = 4 }", 3.0, nullptr},
       {"r = 0; switch (5) { default: r += 9; case 5: r += 5 }", 14.0, nullptr},
       {"r = 7; switch (1) { case 2: r = 2 }", 7.0, nullptr},
-      {"r = 0; switch (1) { case x: r = 2 }", {}, "Unknown variable x"},
+      {"r = 0; switch (1) { case u: r = 2 }", {}, "Unknown variable u"},
       {"r = 0; for (i = 0; i < 3; i += 1) switch (i) { case 1: continue; default: r += 1 }", 2.0, nullptr},
       {"case 1: r = 1", {}, "Case statement only allowed inside switch statement."},
       {"default: r = 1", {}, "Default statement only allowed inside switch statement."},
@@ -87,17 +87,17 @@ TEST_F(Interpreter, FailedCompoundAssignmentKeepsTheValue) {
 
 TEST_F(Interpreter, UninitializedIsZero) {
   Runner().GameSettings.UninitializedIsZero = true;
-  EXPECT_EQ(Run("x += 1; a[1] = 1; r = a[3] + y + local.z"), "");
-  EXPECT_EQ(Get(self, "x").real, 1);
+  EXPECT_EQ(Run("u += 1; a[1] = 1; r = a[3] + v + local.z"), "");
+  EXPECT_EQ(Get(self, "u").real, 1);
   EXPECT_EQ(Get(self, "r").real, 0);
 }
 
 TEST_F(Interpreter, LocalsAndInstanceVariables) {
-  ASSERT_EQ(Run("x = 1; var x; x = 2; r = x"), "");
-  EXPECT_EQ(Get(self, "x").real, 1);
+  ASSERT_EQ(Run("u = 1; var u; u = 2; r = u"), "");
+  EXPECT_EQ(Get(self, "u").real, 1);
   EXPECT_EQ(Get(self, "r").real, 2);
   // Locals belong to one execution.
-  EXPECT_EQ(MessageOf(Run("var x; r = x")), "Unknown variable x");
+  EXPECT_EQ(MessageOf(Run("var u; r = u")), "Unknown variable u");
 }
 
 TEST_F(Interpreter, GlobalVar) {
