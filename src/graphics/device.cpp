@@ -232,10 +232,12 @@ bool RefreshScreen() {
 }
 
 void WaitVerticalBlank() {
-  // The swap interval waits for the blank at the next present; here there is no
-  // present, so a swap of an unchanged frame does the waiting.
+  // GL waits for the blank only at a swap: showing the unchanged frame again with
+  // synchronisation does the waiting, whatever the synchronisation setting says.
   if (!DeviceExists()) return;
-  RefreshScreen();
+  GlCompose(WindowWidth(), WindowHeight(), RegionRect(), DestRect(), ArgbOf(GetWindowColor()),
+            Settings().Interpolation);
+  GlSwap(true);
 }
 
 std::optional<RawBitmap> GrabScreen(int x, int y, int w, int h) {
