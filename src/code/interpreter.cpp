@@ -31,6 +31,12 @@ constexpr int32_t kMaxObjectIndex = 99999;
 constexpr int32_t kFirstInstanceId = 100000;
 
 constexpr const char* kTooDeep = "Recursion too deep.";
+constexpr const char* kNoSteps = "Step limit reached.";
+
+bool stepLimited = false;
+int64_t stepsLeft = 0;
+
+bool OutOfSteps() { return stepLimited && --stepsLeft < 0; }
 
 struct Context {
   CInstance* self;
@@ -175,6 +181,7 @@ bool WriteTarget(Context& c, const Target& t, const RValue& value, int32_t* hint
 
 int Call(Context& c, const RToken& node, RValue& out) {
   if (StackNearlyExhausted()) return Fail(c, node.position, kTooDeep);
+  if (OutOfSteps()) return Fail(c, node.position, kNoSteps);
   RValue args[kMaxFunctionArguments];
   const int count = static_cast<int>(node.children.size());
   for (int i = 0; i < count; ++i) {
@@ -229,6 +236,43 @@ int Evaluate(Context& c, const RToken& node, RValue& out) {
   }
 }
 
+// The stored cell a compound assignment can change in place, or nullptr when the
+// target is not a plain stored variable (built-in, other scopes, missing).
+RValue* StoredCell(Context& c, const Target& t, int32_t* hint) {
+  CVariableList* list = nullptr;
+  switch (t.owner) {
+    case kOwnerLocal: list = c.locals ? &*c.locals : nullptr; break;
+    case kOwnerUnwritten:
+      if (IsGlobalVar(t.id)) {
+        list = &GlobalVariables();
+      } else if (t.id > kLastBuiltinInstanceId) {
+        list = &c.self->localVariables;
+      }
+      break;
+    case kOwnerGlobal: list = &GlobalVariables(); break;
+    case kOwnerSelf:
+      if (t.id > kLastBuiltinInstanceId) list = &c.self->localVariables;
+      break;
+    case kOwnerOther:
+      if (t.id > kLastBuiltinInstanceId) list = &c.other->localVariables;
+      break;
+    default: break;
+  }
+  return list ? list->FindMutable(t.id, t.index, hint) : nullptr;
+}
+
+int32_t CompoundOperator(int32_t assignment) {
+  switch (assignment) {
+    case tok::SubAssign: return tok::Minus;
+    case tok::MulAssign: return tok::Times;
+    case tok::DivAssign: return tok::Divide;
+    case tok::OrAssign: return tok::BitOr;
+    case tok::AndAssign: return tok::BitAnd;
+    case tok::XorAssign: return tok::BitXor;
+    default: return tok::Plus;
+  }
+}
+
 int Assign(Context& c, const RToken& node, RValue& result) {
   const RToken& var = node.children[0];
   Target t;
@@ -238,17 +282,19 @@ int Assign(Context& c, const RToken& node, RValue& result) {
   if (node.index == tok::Assign) {
     result = std::move(value);
   } else {
-    if (ReadChecked(c, t, result, node.position, &var.hint) != kStatusNormal) return kStatusError;
-    int32_t op = tok::Plus;
-    switch (node.index) {
-      case tok::SubAssign: op = tok::Minus; break;
-      case tok::MulAssign: op = tok::Times; break;
-      case tok::DivAssign: op = tok::Divide; break;
-      case tok::OrAssign: op = tok::BitOr; break;
-      case tok::AndAssign: op = tok::BitAnd; break;
-      case tok::XorAssign: op = tok::BitXor; break;
-      default: break;
+    const int32_t op = CompoundOperator(node.index);
+    if (RValue* cell = StoredCell(c, t, &var.hint)) {
+      // Changed where it is stored: a string being built keeps a single reference and
+      // grows in place. The outcome is the same as reading, combining and storing.
+      result = RValue();
+      if (!(cell->IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, cell->real)) &&
+          !ApplyBinary(c.code, node.position, op, value, *cell)) {
+        return kStatusError;
+      }
+      result = *cell;
+      return kStatusNormal;
     }
+    if (ReadChecked(c, t, result, node.position, &var.hint) != kStatusNormal) return kStatusError;
     if (!(result.IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, result.real)) &&
         !ApplyBinary(c.code, node.position, op, value, result)) {
       return kStatusError;
@@ -260,6 +306,10 @@ int Assign(Context& c, const RToken& node, RValue& result) {
 
 // Runs a loop body; true when the loop goes on, otherwise status holds its outcome.
 bool LoopBody(Context& c, const RToken& body, RValue& result, int& status) {
+  if (OutOfSteps()) {
+    status = Fail(c, body.position, kNoSteps);
+    return false;
+  }
   const int s = Execute(c, body, result);
   if (s == kStatusNormal || s == kStatusContinue) return true;
   status = s == kStatusBreak ? kStatusNormal : s;
@@ -288,6 +338,7 @@ int RunFor(Context& c, CInstance* instance, const RToken& body, RValue& result) 
 int WithEach(Context& c, const std::vector<CInstance*>& list, const RToken& body, RValue& result) {
   const size_t n = list.size();
   for (size_t i = 0; i < n && i < list.size(); ++i) {
+    if (OutOfSteps()) return Fail(c, body.position, kNoSteps);
     CInstance* inst = list[i];
     if (inst->destroyed) continue;
     const int s = RunFor(c, inst, body, result);
@@ -474,6 +525,11 @@ bool ExecuteCodeValue(CInstance* self, CInstance* other, const CCode* code, RVal
   if (ExecuteCode(self, other, code, result)) return true;
   result = RValue("ERROR");
   return false;
+}
+
+void SetExecutionStepLimit(int64_t steps) {
+  stepLimited = steps >= 0;
+  stepsLeft = steps;
 }
 
 CInstance* FindInstanceById(int32_t id) {

@@ -1,6 +1,8 @@
 #pragma once
 // Running compiled code for a self and an other instance.
 
+#include <cstdint>
+
 #include "code/code.h"
 
 namespace hearth {
@@ -19,6 +21,10 @@ bool ExecuteCode(CInstance* self, CInstance* other, const CCode* code, RValue& r
 bool ExecuteCodeReported(CInstance* self, CInstance* other, const CCode* code, RValue& result);
 // A failure makes the result the string "ERROR"; nothing is shown.
 bool ExecuteCodeValue(CInstance* self, CInstance* other, const CCode* code, RValue& result);
+
+// Bounds the work of executions (fuzzing uses it): every loop pass and every call
+// costs one step; when none are left the running code fails. Negative: no bound.
+void SetExecutionStepLimit(int64_t steps);
 
 // The instance of the current room with this id, or nullptr.
 CInstance* FindInstanceById(int32_t id);

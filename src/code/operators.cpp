@@ -10,6 +10,11 @@ namespace hearth {
 
 namespace {
 
+// Strings are bounded so that a runaway loop of concatenations ends with a message
+// instead of exhausting memory.
+constexpr size_t kMaxStringLength = size_t{1} << 28;
+constexpr const char* kStringTooLong = "String too long.";
+
 double TruncatedQuotient(double left, double right) {
   const double q = std::trunc(left / right);
   if (!(q == q)) return 0;
@@ -150,22 +155,23 @@ bool ApplyBinary(const CCode* code, int32_t position, int32_t op, const RValue& 
     return false;
   }
   if (op == tok::Plus && left.IsString() && right.IsString()) {
-    std::string joined;
-    joined.reserve(left.string.size() + right.string.size());
-    joined.append(left.string.view()).append(right.string.view());
-    left.string = RString(joined);
+    if (right.string.size() > kMaxStringLength - left.string.size()) {
+      RecordCodeError(code, position, kStringTooLong);
+      return false;
+    }
+    left.string.Append(right.string.view());
     return true;
   }
   if (op == tok::Times && left.IsReal() && right.IsString()) {
-    // Bounded so that a stray huge count cannot exhaust memory.
-    constexpr size_t kMaxRepeatedLength = size_t{1} << 28;
-    int64_t n = RoundToInt64(left.real);
-    if (n > 0 && !right.string.empty() && static_cast<uint64_t>(n) > kMaxRepeatedLength / right.string.size()) {
-      n = static_cast<int64_t>(kMaxRepeatedLength / right.string.size());
+    const int64_t n = RoundToInt64(left.real);
+    const size_t unit = right.string.size();
+    if (n > 0 && unit > 0 && static_cast<uint64_t>(n) > kMaxStringLength / unit) {
+      RecordCodeError(code, position, kStringTooLong);
+      return false;
     }
     std::string repeated;
     if (n > 0) {
-      repeated.reserve(static_cast<size_t>(n) * right.string.size());
+      repeated.reserve(static_cast<size_t>(n) * unit);
       for (int64_t i = 0; i < n; ++i) repeated.append(right.string.view());
     }
     left.SetString(RString(repeated));

@@ -44,6 +44,11 @@ class RString {
   operator std::string_view() const { return view(); }  // NOLINT
   char operator[](size_t i) const { return rep_->chars[i]; }
 
+  // Appends in place when this is the only reference and there is room; otherwise
+  // makes a new text with room to grow, so that building a string piece by piece in
+  // one variable costs linear time.
+  void Append(std::string_view more);
+
   friend bool operator==(const RString& a, const RString& b) { return a.rep_ == b.rep_ || a.view() == b.view(); }
   friend bool operator==(const RString& a, std::string_view b) { return a.view() == b; }
 
@@ -51,8 +56,15 @@ class RString {
   struct Rep {
     int refs;
     size_t size;
+    size_t capacity;
     char chars[1];
   };
+  static Rep* Allocate(size_t capacity) {
+    Rep* rep = static_cast<Rep*>(::operator new(offsetof(Rep, chars) + capacity + 1));
+    rep->refs = 1;
+    rep->capacity = capacity;
+    return rep;
+  }
   void Assign(std::string_view text);
   void Retain() {
     if (rep_) ++rep_->refs;
@@ -65,11 +77,29 @@ class RString {
 
 inline void RString::Assign(std::string_view text) {
   if (text.empty()) return;
-  rep_ = static_cast<Rep*>(::operator new(offsetof(Rep, chars) + text.size() + 1));
-  rep_->refs = 1;
+  rep_ = Allocate(text.size());
   rep_->size = text.size();
   std::memcpy(rep_->chars, text.data(), text.size());
   rep_->chars[text.size()] = 0;
+}
+
+inline void RString::Append(std::string_view more) {
+  if (more.empty()) return;
+  const size_t old = size();
+  if (rep_ && rep_->refs == 1 && rep_->capacity - old >= more.size()) {
+    std::memcpy(rep_->chars + old, more.data(), more.size());
+    rep_->size = old + more.size();
+    rep_->chars[rep_->size] = 0;
+    return;
+  }
+  const size_t needed = old + more.size();
+  Rep* grown = Allocate(old == 0 ? needed : (needed > old * 2 ? needed : old * 2));
+  if (old) std::memcpy(grown->chars, rep_->chars, old);
+  std::memcpy(grown->chars + old, more.data(), more.size());
+  grown->size = needed;
+  grown->chars[needed] = 0;
+  Release(rep_);
+  rep_ = grown;
 }
 
 enum class ValueKind : int32_t { Real = 0, String = 1 };

@@ -3,8 +3,21 @@
 // tells when the machine stack of the running thread is close to its end, so that deep
 // recursion ends with an error instead of a crash.
 
+#include <cstdint>
+
 namespace hearth {
 
-bool StackNearlyExhausted();
+namespace detail {
+// Lowest usable address of this thread's stack (0 until first asked).
+extern __thread uintptr_t stackLimit;
+uintptr_t ComputeStackLimit();
+}  // namespace detail
+
+inline bool StackNearlyExhausted() {
+  uintptr_t limit = detail::stackLimit;
+  if (limit == 0) limit = detail::stackLimit = detail::ComputeStackLimit();
+  // The frame address is the real machine stack even when a sanitizer moves locals.
+  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < limit;
+}
 
 }  // namespace hearth

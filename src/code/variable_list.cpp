@@ -29,22 +29,22 @@ RValue ReadValue(CStream& s) {
 void CVariableList::Clear() {
   entries_.clear();
   index_.clear();
+  duplicates_ = false;
 }
 
 void CVariableList::Assign(const CVariableList& other) {
   if (this == &other) return;
   entries_ = other.entries_;
   index_ = other.index_;
+  duplicates_ = other.duplicates_;
 }
 
 int32_t CVariableList::FindEntry(int32_t id, int32_t* hint) const {
   const int32_t n = static_cast<int32_t>(entries_.size());
-  if (hint && *hint >= 0 && *hint < n && entries_[static_cast<size_t>(*hint)].id == id) {
-    // A later entry with the same id can only come from a loaded stream; the index
-    // (or the backwards search) finds the newest one, so trust the hint only when the
-    // list holds no duplicates, which is when the index agrees or the list is small
-    // and was built by SetValue/Declare.
-    if (index_.empty() || index_.find(id)->second == *hint) return *hint;
+  // Ids are unique unless a loaded stream repeated one; only then can a hint that
+  // matches the id name an older entry than the one a backwards search finds.
+  if (hint && *hint >= 0 && *hint < n && entries_[static_cast<size_t>(*hint)].id == id && !duplicates_) {
+    return *hint;
   }
   int32_t found = -1;
   if (!index_.empty()) {
@@ -161,7 +161,8 @@ void CVariableList::LoadFromStream(CStream& s) {
   // A stream may name one id twice; the index then keeps lookups on the newest entry
   // and stops position hints from settling on an older one.
   Reindex();
-  if (entries_.size() <= kLinearLimit && index_.size() == entries_.size()) index_.clear();
+  duplicates_ = index_.size() != entries_.size();
+  if (entries_.size() <= kLinearLimit && !duplicates_) index_.clear();
 }
 
 }  // namespace hearth

@@ -41,6 +41,9 @@ class CVariableList {
 
   // The stored cell, or nullptr when it does not exist (no UninitializedIsZero rule).
   const RValue* Find(int32_t id, int32_t index, int32_t* hint = nullptr) const;
+  RValue* FindMutable(int32_t id, int32_t index, int32_t* hint = nullptr) {
+    return const_cast<RValue*>(Find(id, index, hint));
+  }
 
  private:
   int32_t FindEntry(int32_t id, int32_t* hint) const;
@@ -51,6 +54,7 @@ class CVariableList {
   // Position of the newest entry of each id, kept once the list is no longer small;
   // lookups then agree with a search from the newest entry backwards.
   std::unordered_map<int32_t, int32_t> index_;
+  bool duplicates_ = false;  // a loaded stream named an id twice
 };
 
 }  // namespace hearth

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs each benchmark program with hearth --eval and its Lua 5.4 twin, best of a few
+# runs each, and prints the time ratio hearth/lua. Use an optimised build:
+#   cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release && ninja -C build-rel hearth
+#   bench/script/run_benchmarks.sh build-rel/hearth
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+hearth="${1:-build-rel/hearth}"
+lua="${LUA:-lua5.4}"
+runs="${RUNS:-3}"
+programs=(fib loops strings arrays instance)
+
+outfile="$(mktemp)"
+trap 'rm -f "$outfile"' EXIT
+
+best_time() {  # command... -> best wall time in seconds; the program's output is kept
+  local best="" t0 t1 t
+  for ((r = 0; r < runs; r++)); do
+    t0=$(date +%s%N)
+    "$@" > "$outfile"
+    t1=$(date +%s%N)
+    t=$(( t1 - t0 ))
+    if [[ -z "$best" || $t -lt $best ]]; then best=$t; fi
+  done
+  awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+
+printf "%-10s %10s %10s %8s  %s\n" program hearth_s lua_s ratio results
+for p in "${programs[@]}"; do
+  th=$(best_time "$hearth" --eval "$here/programs/$p.hsc" --scripts "$here/programs/scripts")
+  hout=$(tr '\n' ' ' < "$outfile")
+  tl=$(best_time "$lua" "$here/programs/$p.lua")
+  lout=$(tr '\n' ' ' < "$outfile")
+  ratio=$(awk -v a="$th" -v b="$tl" 'BEGIN { printf "%.2f", a / b }')
+  printf "%-10s %10s %10s %8s  %s | %s\n" "$p" "$th" "$tl" "$ratio" "$hout" "$lout"
+done
