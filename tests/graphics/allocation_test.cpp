@@ -1,0 +1,67 @@
+// Sprite and primitive drawing must not touch the heap per call: every allocation
+// the test program makes while counting is counted.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "call_builtin.h"
+#include "device_fixture.h"
+#include "graphics/draw.h"
+#include "graphics/texture.h"
+#include "graphics/textured_quads.h"
+#include "platform/gl_device.h"
+
+namespace {
+bool counting = false;
+long allocations = 0;
+
+void* Allocate(std::size_t n) {
+  if (counting) ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return Allocate(n); }
+void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n ? n : 1); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n ? n : 1); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace hearth::test {
+namespace {
+
+class Allocations : public DeviceTest {};
+
+TEST_F(Allocations, DrawingCallsUseNoHeap) {
+  std::vector<uint32_t> px(16, 0xFFFFFFFF);
+  const int tex = TextureFromPixels(4, 4, px.data());
+  auto frame = [tex] {
+    for (int i = 0; i < 500; ++i) {
+      DrawTextureAt(tex, i % 16, i % 13);
+      DrawTextureExt(tex, 0x00FF00, 2, 2, i % 16, 3, 1.5, 2, 0.3, 0.5);
+      DrawTexturePart(tex, 0xFFFFFF, 1, 1, 2, 2, 3, 3, 1, 1, 0, 1);
+      DrawRectangle(1, 1, 5, 5, i % 2 == 0, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+      DrawCircle(8, 8, 5, false, 0xFF00FF00, 0xFF0000FF);
+      DrawLine(0, 0, 9, 4, 0xFFFFFFFF, 0xFFFFFFFF);
+    }
+    GlFlush();
+  };
+  frame();  // the batch grows to its size once
+  counting = true;
+  ::operator delete(::operator new(16));  // the counter does see the heap
+  EXPECT_EQ(allocations, 1);
+  allocations = 0;
+  frame();
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+}
+
+}  // namespace
+}  // namespace hearth::test
