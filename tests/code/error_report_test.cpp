@@ -111,13 +111,13 @@ TEST_F(ErrorReport, MemoKeepsEveryErrorWithSeparators) {
 }
 
 TEST_F(ErrorReport, ExecuteCodeReportedClearsTheFlag) {
-  CCode code("x = y", false);
+  CCode code("q = nope_y", false);
   ASSERT_TRUE(code.Compile());
   RValue r;
   EXPECT_FALSE(ExecuteCodeReported(self, self, &code, r));
   EXPECT_FALSE(CodeErrorFlag());
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_NE(reports[0].find("\r\n\r\nError in code at line 1:\r   x = y\r\rat position 5: Unknown variable y"),
+  EXPECT_NE(reports[0].find("\r\n\r\nError in code at line 1:\r   q = nope_y\r\rat position 5: Unknown variable nope_y"),
             std::string::npos)
       << reports[0];
 }
