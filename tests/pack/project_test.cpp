@@ -120,6 +120,17 @@ TEST(Project, ErrorsNameTheFile) {
               "instance 0: instance ids start at 100000");
   expectError("rooms/rm_two.json", "{ not json", "is not valid JSON");
   expectError("game.json", "{ \"rooms\": [] }", "a game needs at least one room");
+  // Code is compiled while packing: the error names the file and the line.
+  expectError("scripts/scr_max.hsc", "// fine\nvar a;\na = 1 +;\n", "Error in code at line 3:\n   a = 1 +;");
+  expectError("objects/obj_ball/left.hsc", "x -= ;", "Error in code at line 1:");
+  pack::WriteTextFile(dir / "sprites/spr_ball.json", "{ \"frames\": 3 }");
+  try {
+    Pack(dir.path());
+    ADD_FAILURE() << "a missing frame accepted";
+  } catch (const pack::ProjectError& e) {
+    EXPECT_EQ(e.file().filename(), "2.png") << e.what();
+  }
+  pack::WriteTextFile(dir / "sprites/spr_ball.json", "{ \"frames\": 2 }");
   fs::remove(dir / "objects/obj_ball/left.hsc");
   try {
     Pack(dir.path());

@@ -74,7 +74,9 @@ CAction ReadAction(const Fields& f, const fs::path& dir, const ProjectNames& nam
       if (t.is_string()) {
         text = t.get<std::string>();
       } else if (t.is_object() && t.contains("file") && t.at("file").is_string()) {
-        text = ReadTextFile(dir / t.at("file").get<std::string>());
+        const fs::path file = dir / t.at("file").get<std::string>();
+        // Code of a code action is checked with the compiler; other texts are arguments.
+        text = a.kind == ActionCode && a.argumentTextCount == 0 ? ReadCodeFile(file) : ReadTextFile(file);
       } else {
         f.Fail("each argument must be a text or {\"file\": ...}");
       }
@@ -140,7 +142,7 @@ CEvent ReadActionList(const Fields& f, const fs::path& dir, const ProjectNames& 
   CEvent event;
   if (f.Has("code")) {
     const std::string file = f.String("code", "");
-    event.actions.push_back(MakeCodeAction(ToStoredLineEnds(ReadTextFile(dir / file))));
+    event.actions.push_back(MakeCodeAction(ReadCodeFile(dir / file)));
     return event;
   }
   const Json& list = f.At("actions");

@@ -3,10 +3,24 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cstdio>
 #include <random>
 
 #include "actions_json.h"
 #include "project_json.h"
+#include "code/builtin_variables.h"
+#include "code/code.h"
+#include "code/constants.h"
+#include "code/error_report.h"
+#include "code/function_registry.h"
+#include "code/scripts.h"
+#include "runner/game_loader.h"
+#include "runner/messages.h"
+#include "resources/background.h"
+#include "resources/font.h"
+#include "resources/path.h"
+#include "resources/sprite_list.h"
+#include "resources_json.h"
 #include "runner/runner_state.h"
 #include "runner/sections.h"
 #include "settings_json.h"
@@ -84,6 +98,43 @@ std::string GuidText(const std::array<uint8_t, 16>& guid) {
   return text;
 }
 
+// Loads the packed game the way the runner does and compiles every piece of code with
+// the runner's compiler, so that a broken script is reported with its file and line
+// before anyone runs the game.
+void CheckCode(const GameFileContents& game, const fs::path& manifestFile) {
+  RegisterAllFunctions();
+  RegisterBuiltinVariables();
+  DefineBuiltinConstants();
+  std::vector<std::string> messages;
+  SetMessageSink([&](std::string_view text) { messages.emplace_back(text); });
+  CStream bytes = WriteGameFile(game);
+  const bool loaded = LoadGameFromStream(bytes);
+  const bool constantsOk = loaded && DefineGameConstants();
+  SetMessageSink(nullptr);
+  // Warnings (such as action functions this runner does not know) do not stop packing.
+  for (const auto& m : messages) std::fprintf(stderr, "hearth-pack: warning: %s\n", m.c_str());
+  if (!loaded) throw ProjectError(manifestFile, "the packed game does not load: " + (messages.empty() ? "" : messages.back()));
+  if (!constantsOk) throw ProjectError(manifestFile, "a constant is not valid");
+  for (const CodeSource& source : CollectedCode()) {
+    CCode code(source.storedText, false);
+    if (code.Compile()) continue;
+    // The runner's text breaks lines with carriage returns, and the quoted line keeps
+    // the line feed of its CR LF; on a terminal plain line feeds read better.
+    std::string text;
+    const std::string raw = ErrorText();
+    for (size_t i = 0; i < raw.size(); ++i) {
+      if (raw[i] == '\r') {
+        text.push_back('\n');
+        if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+      } else {
+        text.push_back(raw[i]);
+      }
+    }
+    if (const size_t at = text.find("   \n"); at != std::string::npos) text.erase(at + 3, 1);
+    throw ProjectError(source.file, text);
+  }
+}
+
 }  // namespace
 
 RawBitmap ReadPng(const fs::path& file) {
@@ -115,6 +166,7 @@ void WritePng(const fs::path& file, const RawBitmap& bmp) {
 }
 
 GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
+  CollectedCode().clear();
   const fs::path manifestFile = dir / kManifest;
   const Json manifest = ReadJsonFile(manifestFile);
   const Fields m(manifest, manifestFile);
@@ -138,11 +190,11 @@ GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
   names.objects = ReadNameList(m, "objects");
   names.rooms = ReadNameList(m, "rooms");
   RequireEmpty(m, names.sounds, "sounds");
-  RequireEmpty(m, names.sprites, "sprites");
-  RequireEmpty(m, names.backgrounds, "backgrounds");
-  RequireEmpty(m, names.paths, "paths");
-  RequireEmpty(m, names.scripts, "scripts");
-  RequireEmpty(m, names.fonts, "fonts");
+  game.SetSection(Section::Sprites, PackSprites(dir, names.sprites));
+  game.SetSection(Section::Backgrounds, PackBackgrounds(dir, names.backgrounds));
+  game.SetSection(Section::Paths, PackPaths(dir, names.paths));
+  game.SetSection(Section::Scripts, PackScripts(dir, names.scripts));
+  game.SetSection(Section::Fonts, PackFonts(dir, names.fonts));
 
   ResourceList<CTimeLine> timeLines;
   for (const auto& name : names.timelines.names) {
@@ -217,7 +269,7 @@ GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
     if (!list.is_array()) m.Fail("\"library_init\" must be a list of code files");
     for (const Json& entry : list) {
       if (!entry.is_string()) m.Fail("\"library_init\" must be a list of code files");
-      init.push_back(ToStoredLineEnds(ReadTextFile(dir / entry.get<std::string>())));
+      init.push_back(ReadCodeFile(dir / entry.get<std::string>()));
     }
   }
   CStream initSection;
@@ -227,7 +279,7 @@ GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
   CStream info;
   WriteGameInformation(info, ReadInformation(m, dir));
   game.SetSection(Section::GameInformation, std::move(info));
-  (void)options.checkCode;
+  if (options.checkCode) CheckCode(game, manifestFile);
   return game;
 }
 
@@ -241,6 +293,21 @@ void WriteProjectFromLoadedGame(const fs::path& dir) {
   WriteSettings(manifest, dir, runner.GameSettings);
 
   ProjectNames names;
+  names.sprites = NamesOf(Sprites());
+  names.backgrounds = NamesOf(Backgrounds());
+  names.paths = NamesOf(Paths());
+  names.fonts = NamesOf(Fonts());
+  for (int32_t i = 0; i < ScriptCount(); ++i) names.scripts.names.push_back(ScriptExists(i) ? ScriptName(i) : "");
+  manifest["sprites"] = WriteNameList(names.sprites);
+  manifest["backgrounds"] = WriteNameList(names.backgrounds);
+  manifest["paths"] = WriteNameList(names.paths);
+  manifest["scripts"] = WriteNameList(names.scripts);
+  manifest["fonts"] = WriteNameList(names.fonts);
+  UnpackScripts(dir);
+  UnpackSprites(dir);
+  UnpackBackgrounds(dir);
+  UnpackPaths(dir);
+  UnpackFonts(dir);
   names.timelines = NamesOf(TimeLines());
   names.objects = NamesOf(Objects());
   names.rooms = NamesOf(Rooms().rooms);

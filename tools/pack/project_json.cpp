@@ -62,6 +62,17 @@ void WriteTextFile(const fs::path& file, const std::string& text) {
   if (!out) throw ProjectError(file, "cannot be written");
 }
 
+std::vector<CodeSource>& CollectedCode() {
+  static std::vector<CodeSource> sources;
+  return sources;
+}
+
+std::string ReadCodeFile(const fs::path& file) {
+  std::string text = ToStoredLineEnds(ReadTextFile(file));
+  CollectedCode().push_back({text, file});
+  return text;
+}
+
 Fields::Fields(const Json& json, fs::path file, std::string where)
     : json_(json), file_(std::move(file)), where_(std::move(where)) {
   if (!json_.is_object()) Fail("expected an object");

@@ -68,6 +68,16 @@ struct ProjectNames {
   NameTable sounds, sprites, backgrounds, paths, scripts, fonts, timelines, objects, rooms;
 };
 
+// Every piece of code a project holds, with the file it came from, so that the pack
+// step can compile it with the runner's compiler and name the file of an error.
+struct CodeSource {
+  std::string storedText;
+  fs::path file;
+};
+std::vector<CodeSource>& CollectedCode();
+// Reads a code file, records it for the compile check and returns its stored text.
+std::string ReadCodeFile(const fs::path& file);
+
 // A reference to a resource by name (null or absent: -1). Unknown names are errors.
 int32_t ResolveName(const Fields& f, const char* key, const NameTable& table, const char* kind);
 // The name of a resource index for writing: null for -1 or an index with no name.

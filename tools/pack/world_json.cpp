@@ -126,7 +126,7 @@ std::unique_ptr<CRoom> ReadRoomFile(const fs::path& root, const std::string& nam
   r.background_color = f.Int("background_color", 12632256);
   r.background_showcolor = f.Bool("show_background_color", true);
   if (f.Has("creation_code")) {
-    r.creationCode = ToStoredLineEnds(ReadTextFile(root / "rooms" / f.String("creation_code", "")));
+    r.creationCode = ReadCodeFile(root / "rooms" / f.String("creation_code", ""));
   }
   if (f.Has("backgrounds")) {
     const Json& list = f.At("backgrounds");
@@ -181,6 +181,7 @@ std::unique_ptr<CRoom> ReadRoomFile(const fs::path& root, const std::string& nam
       inst.id = in.Int("id", 0);
       if (inst.id < 100000) in.Fail("instance ids start at 100000");
       inst.creationCode = ToStoredLineEnds(in.String("code", ""));
+      if (!inst.creationCode.empty()) CollectedCode().push_back({inst.creationCode, file});
       r.placedInstances.push_back(std::move(inst));
     }
   }
