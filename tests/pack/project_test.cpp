@@ -2,7 +2,13 @@
 
 #include <fstream>
 
+#include "code/scripts.h"
 #include "project.h"
+#include "resources/background.h"
+#include "resources/font.h"
+#include "resources/path.h"
+#include "resources/sprite_list.h"
+#include "runner/included_files.h"
 #include "project_json.h"
 #include "runner/game_loader.h"
 #include "runner/runner_state.h"
@@ -77,6 +83,23 @@ TEST(Project, PacksEverySectionItKnows) {
   ASSERT_EQ(one->placedInstances.size(), 2u);
   EXPECT_EQ(one->placedInstances[0].creationCode, "speed = 2;");
   EXPECT_EQ(Rooms().LastInstanceId, 100010);
+
+  ASSERT_EQ(IncludedFiles().size(), 1u);
+  EXPECT_EQ(IncludedFiles()[0].FileName, "levels.txt");
+  EXPECT_EQ(IncludedFiles()[0].ExportKind, 1);
+  EXPECT_EQ(std::string(IncludedFiles()[0].Data.begin(), IncludedFiles()[0].Data.end()),
+            "level 1: 3 enemies\nlevel 2: 5 enemies\n");
+  const CSprite* sprite = SpriteGet(0);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->FrameCount(), 2);
+  EXPECT_EQ(sprite->XOrigin(), 8);
+  EXPECT_EQ(sprite->BBox(), (BBoxRect{1, 1, 14, 14}));  // computed from the opaque circle
+  EXPECT_EQ(sprite->Frame(0).Alpha(0, 0), 0);
+  EXPECT_EQ(Backgrounds().Get(0)->Width(), 32);
+  EXPECT_EQ(Paths().Get(0)->PointCount(), 4);
+  EXPECT_GT(Fonts().Get(0)->TextWidth("Hearth"), 0);
+  EXPECT_EQ(ScriptText(1).value_or(""), "// Returns the larger of two numbers.\r\nif (argument0 > argument1) return argument0;\r\nreturn argument1;\r\n");
+  EXPECT_FALSE(ScriptExists(0));
 
   const CTimeLine* t = TimeLines().Get(0);
   ASSERT_NE(t, nullptr);

@@ -15,6 +15,7 @@
 #include "code/function_registry.h"
 #include "code/scripts.h"
 #include "runner/game_loader.h"
+#include "runner/included_files.h"
 #include "runner/messages.h"
 #include "resources/background.h"
 #include "resources/font.h"
@@ -276,6 +277,35 @@ GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
   WriteLibraryInitCode(initSection, init);
   game.SetSection(Section::LibraryInit, std::move(initSection));
 
+  std::vector<CDataFile> included;
+  if (m.Has("included_files")) {
+    const Json& list = m.At("included_files");
+    if (!list.is_array()) m.Fail("\"included_files\" must be a list");
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Fields f(list[i], manifestFile, "included file " + std::to_string(i));
+      CDataFile file;
+      file.FileName = f.String("name", "");
+      if (file.FileName.empty()) f.Fail("missing field \"name\"");
+      file.SourceName = f.String("source_name", file.FileName);
+      file.Stored = f.Bool("stored", true);
+      file.HasData = f.Has("data");
+      if (file.HasData) {
+        const std::string data = ReadTextFile(dir / f.String("data", ""));
+        file.Data.assign(data.begin(), data.end());
+      }
+      file.SourceSize = f.Int("source_size", static_cast<int32_t>(file.Data.size()));
+      file.ExportKind = f.Int("export", 2);
+      file.ExportFolder = f.String("folder", "");
+      file.Overwrite = f.Bool("overwrite", false);
+      file.FreeAfterExport = f.Bool("free_after_export", true);
+      file.RemoveAtEnd = f.Bool("remove_at_end", true);
+      included.push_back(std::move(file));
+    }
+  }
+  CStream includedSection;
+  WriteIncludedFiles(includedSection, included);
+  game.SetSection(Section::IncludedFiles, std::move(includedSection));
+
   CStream info;
   WriteGameInformation(info, ReadInformation(m, dir));
   game.SetSection(Section::GameInformation, std::move(info));
@@ -336,6 +366,27 @@ void WriteProjectFromLoadedGame(const fs::path& dir) {
     init.push_back(file);
   }
   manifest["library_init"] = init;
+  Json included = Json::array();
+  for (size_t i = 0; i < IncludedFiles().size(); ++i) {
+    const CDataFile& file = IncludedFiles()[i];
+    Json j{{"name", file.FileName},
+           {"source_name", file.SourceName},
+           {"stored", file.Stored},
+           {"source_size", file.SourceSize},
+           {"export", file.ExportKind},
+           {"folder", file.ExportFolder},
+           {"overwrite", file.Overwrite},
+           {"free_after_export", file.FreeAfterExport},
+           {"remove_at_end", file.RemoveAtEnd}};
+    if (file.HasData) {
+      // The stored name may hold folders; the project keeps the data under a plain name.
+      const std::string plain = std::to_string(i) + "_" + fs::path(file.FileName).filename().string();
+      WriteTextFile(dir / "datafiles" / plain, std::string(file.Data.begin(), file.Data.end()));
+      j["data"] = "datafiles/" + plain;
+    }
+    included.push_back(j);
+  }
+  manifest["included_files"] = included;
   WriteInformation(manifest, dir, runner.GameInformation);
   WriteJsonFile(dir / kManifest, manifest);
 }
