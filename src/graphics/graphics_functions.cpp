@@ -7,6 +7,7 @@ void RegisterGraphicsFunctions() {
   RegisterTextureFunctions();
   RegisterDrawingFunctions();
   RegisterSpriteDrawingFunctions();
+  RegisterTextFunctions();
 }
 
 }  // namespace hearth

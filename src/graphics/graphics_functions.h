@@ -8,5 +8,6 @@ void RegisterDisplayFunctions();
 void RegisterTextureFunctions();
 void RegisterDrawingFunctions();
 void RegisterSpriteDrawingFunctions();
+void RegisterTextFunctions();
 
 }  // namespace hearth

@@ -8,6 +8,7 @@
 #include "call_builtin.h"
 #include "device_fixture.h"
 #include "graphics/draw.h"
+#include "graphics/text_drawing.h"
 #include "graphics/texture.h"
 #include "graphics/textured_quads.h"
 #include "platform/gl_device.h"
@@ -61,6 +62,27 @@ TEST_F(Allocations, DrawingCallsUseNoHeap) {
   frame();
   counting = false;
   EXPECT_EQ(allocations, 0);
+}
+
+TEST_F(Allocations, TextLayoutAndDrawingUseNoHeap) {
+  ResetTextState();
+  auto frame = [] {
+    for (int i = 0; i < 50; ++i) {
+      DrawText("Score: 100#lives\\#3", -1, -1, 2, 2);
+      DrawTextColor("a few words wrapped to a width", 14, 60, 0, 0, 0xFF, 0xFF00, 0xFF0000, 0, 1);
+      DrawTextTransformed("turned", -1, -1, 8, 8, 2, 1, 30);
+      (void)StringWidth("a few words wrapped to a width", 60);
+      (void)StringHeight("one#two#three", -1, -1);
+    }
+    GlFlush();
+  };
+  frame();  // the default font is built and the buffers grow once
+  counting = true;
+  allocations = 0;
+  frame();
+  counting = false;
+  EXPECT_EQ(allocations, 0);
+  ResetTextState();
 }
 
 }  // namespace
