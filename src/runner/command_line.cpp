@@ -14,7 +14,7 @@ bool ParseInteger(const std::string& text, int64_t& out) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: hearth [options] GAMEFILE [-- game arguments]\n"
+  return "usage: hearth [options] GAMEFILE|PROJECT_DIR [-- game arguments]\n"
          "       hearth --eval FILE [--scripts DIR]\n"
          "\n"
          "options:\n"
