@@ -12,6 +12,7 @@ RToken& RToken::operator=(RToken&& o) noexcept {
     kind = o.kind;
     index = o.index;
     owner = o.owner;
+    constantOwner = o.constantOwner;
     position = o.position;
     value = std::move(o.value);
     children = std::move(o.children);

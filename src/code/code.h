@@ -16,7 +16,8 @@ namespace hearth {
 struct RToken {
   int32_t kind = -1;
   int32_t index = 0;     // function index, variable id or operator code
-  int32_t owner = 0;     // the fixed owner of a kind 8 variable
+  int32_t owner = 0;     // the fixed owner of a kind 8 variable (or kind 7, see below)
+  bool constantOwner = false;  // a kind 7 variable whose owner child is a real constant
   int32_t position = 0;  // text position for run-time messages
   RValue value;          // constant nodes
   std::vector<RToken> children;

@@ -36,22 +36,14 @@ void ShowDebugMessage(CInstance*, CInstance*, int, RValue* args, RValue&) {
 // script arguments; the compile error heading names where the text came from.
 void RunText(std::string text, const char* heading, CInstance* self, CInstance* other, int argc, RValue* args,
              RValue& result) {
-  auto& arguments = ScriptArguments();
-  std::array<RValue, 16> saved = arguments;
-  for (int i = 0; i < 16; ++i) {
-    if (i + 1 < argc) {
-      arguments[static_cast<size_t>(i)] = args[i + 1];
-    } else {
-      arguments[static_cast<size_t>(i)].SetReal(0);
-    }
-  }
+  ArgumentFrame frame;
+  for (int i = 0; i + 1 < argc && i < 16; ++i) frame.Values()[static_cast<size_t>(i)] = args[i + 1];
   CCode code(std::move(text), false);
   if (!code.Compile()) {
     ReportError(std::string(heading) + "\r" + ErrorText(), false);
   } else {
     ExecuteCodeReported(self, other, &code, result);
   }
-  arguments = std::move(saved);
 }
 
 void ExecuteString(CInstance* self, CInstance* other, int argc, RValue* args, RValue& result) {

@@ -2,6 +2,7 @@
 // recorded with its position and unwinds everything up to ExecuteCode.
 #include "code/interpreter.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -85,11 +86,15 @@ int ResolveTarget(Context& c, const RToken& node, Target& t) {
     t.owner = node.owner;
     return kStatusNormal;
   }
-  const RToken& ownerNode = node.children[0];
-  RValue owner;
-  if (Evaluate(c, ownerNode, owner) != kStatusNormal) return kStatusError;
-  if (!owner.IsReal()) return Fail(c, ownerNode.position, "Wrong type of variable index");
-  t.owner = RoundToInt32(owner.real);
+  if (node.constantOwner) {
+    t.owner = node.owner;
+  } else {
+    const RToken& ownerNode = node.children[0];
+    RValue owner;
+    if (Evaluate(c, ownerNode, owner) != kStatusNormal) return kStatusError;
+    if (!owner.IsReal()) return Fail(c, ownerNode.position, "Wrong type of variable index");
+    t.owner = RoundToInt32(owner.real);
+  }
   if (node.children.size() >= 2) {
     int32_t first = 0;
     if (EvaluateIndex(c, node.children[1], first) != kStatusNormal) return kStatusError;
@@ -182,12 +187,22 @@ bool WriteTarget(Context& c, const Target& t, const RValue& value, int32_t* hint
 int Call(Context& c, const RToken& node, RValue& out) {
   if (StackNearlyExhausted()) return Fail(c, node.position, kTooDeep);
   if (OutOfSteps()) return Fail(c, node.position, kNoSteps);
-  RValue args[kMaxFunctionArguments];
   const int count = static_cast<int>(node.children.size());
+  const int32_t index = node.index;
+  if (index >= kFirstScriptIndex && index < kFirstExtensionIndex) {
+    // Arguments go straight into the script's own frame.
+    std::array<RValue, kMaxFunctionArguments> frame;
+    for (int i = 0; i < count; ++i) {
+      if (Evaluate(c, node.children[static_cast<size_t>(i)], frame[static_cast<size_t>(i)]) != kStatusNormal) {
+        return kStatusError;
+      }
+    }
+    return RunScript(index - kFirstScriptIndex, c.self, c.other, out, frame) ? kStatusNormal : kStatusError;
+  }
+  RValue args[kMaxFunctionArguments];
   for (int i = 0; i < count; ++i) {
     if (Evaluate(c, node.children[static_cast<size_t>(i)], args[i]) != kStatusNormal) return kStatusError;
   }
-  const int32_t index = node.index;
   if (index < kFirstScriptIndex) {
     const auto& functions = RegisteredFunctions();
     out.SetReal(0);
@@ -198,10 +213,6 @@ int Call(Context& c, const RToken& node, RValue& out) {
     }
     return kStatusNormal;
   }
-  if (index < kFirstExtensionIndex) {
-    return CallScript(index - kFirstScriptIndex, c.self, c.other, out, args, count) ? kStatusNormal
-                                                                                     : kStatusError;
-  }
   const auto& ext = ExtensionFunctions();
   RValue result;
   const bool ok = ext.call && ext.call(index - kFirstExtensionIndex, c.self, c.other, count, args, result);
@@ -209,10 +220,32 @@ int Call(Context& c, const RToken& node, RValue& out) {
   return ok ? kStatusNormal : kStatusError;
 }
 
+// The stored value of a plain variable (kind 8) held in a variable list, or nullptr
+// when it is not one (built-in, other owners) or does not exist; the general read then
+// gives the value or the message.
+const RValue* PlainCell(Context& c, const RToken& node) {
+  const int32_t id = node.index;
+  switch (node.owner) {
+    case kOwnerLocal: return c.locals ? c.locals->Find(id, 0, &node.hint) : nullptr;
+    case kOwnerUnwritten:
+      if (id <= kLastBuiltinInstanceId) return nullptr;
+      if (IsGlobalVar(id)) return GlobalVariables().Find(id, 0, &node.hint);
+      return c.self->localVariables.Find(id, 0, &node.hint);
+    case kOwnerSelf: return id > kLastBuiltinInstanceId ? c.self->localVariables.Find(id, 0, &node.hint) : nullptr;
+    case kOwnerGlobal: return GlobalVariables().Find(id, 0, &node.hint);
+    default: return nullptr;
+  }
+}
+
 int Evaluate(Context& c, const RToken& node, RValue& out) {
   switch (node.kind) {
     case tok::Constant: out = node.value; return kStatusNormal;
     case tok::FixedVariable:
+      if (const RValue* v = PlainCell(c, node)) {
+        out = *v;
+        return kStatusNormal;
+      }
+      [[fallthrough]];
     case tok::Variable: {
       Target t;
       if (ResolveTarget(c, node, t) != kStatusNormal) return kStatusError;
@@ -222,6 +255,16 @@ int Evaluate(Context& c, const RToken& node, RValue& out) {
       if (StackNearlyExhausted()) return Fail(c, node.position, kTooDeep);
       const RToken& right = node.children[1];
       if (Evaluate(c, node.children[0], out) != kStatusNormal) return kStatusError;
+      // A constant or plain variable on the right is used where it is stored.
+      const RValue* direct = right.kind == tok::Constant        ? &right.value
+                             : right.kind == tok::FixedVariable ? PlainCell(c, right)
+                                                                : nullptr;
+      if (direct) {
+        if (out.IsReal() && direct->IsReal() && ApplyRealBinary(node.index, direct->real, out.real)) {
+          return kStatusNormal;
+        }
+        return ApplyBinary(c.code, right.position, node.index, *direct, out) ? kStatusNormal : kStatusError;
+      }
       RValue r;
       if (Evaluate(c, right, r) != kStatusNormal) return kStatusError;
       if (out.IsReal() && r.IsReal() && ApplyRealBinary(node.index, r.real, out.real)) return kStatusNormal;

@@ -15,41 +15,12 @@ namespace {
 constexpr size_t kMaxStringLength = size_t{1} << 28;
 constexpr const char* kStringTooLong = "String too long.";
 
-double TruncatedQuotient(double left, double right) {
-  const double q = std::trunc(left / right);
-  if (!(q == q)) return 0;
-  if (q > INT32_MAX) return INT32_MAX;
-  if (q < INT32_MIN) return INT32_MIN;
-  return q;
-}
-
-double Shift(double left, double right, bool toLeft) {
-  const int64_t count = RoundToInt64(right);
-  if (count < 0 || count > 63) return 0;
-  const uint64_t bits = static_cast<uint64_t>(RoundToInt64(left));
-  const uint64_t shifted = toLeft ? bits << count : bits >> count;
-  return toLeft ? static_cast<double>(static_cast<int64_t>(shifted)) : static_cast<double>(shifted);
-}
-
 int CompareStrings(const RString& a, const RString& b) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   const int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
   if (c != 0) return c < 0 ? -1 : 1;
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
-}
-
-double CompareResult(int32_t op, double d) {
-  switch (op) {
-    case tok::Assign:
-    case tok::Equal: return d == 0 ? 1 : 0;
-    case tok::NotEqual: return d != 0 ? 1 : 0;
-    case tok::Less: return d < 0 ? 1 : 0;
-    case tok::LessEqual: return d <= 0 ? 1 : 0;
-    case tok::GreaterEqual: return d >= 0 ? 1 : 0;
-    case tok::Greater: return d > 0 ? 1 : 0;
-    default: return 0;
-  }
 }
 
 const char* TypeMessage(int32_t op) {
@@ -93,42 +64,6 @@ bool ApplyUnary(const CCode* code, int32_t position, int32_t op, RValue& value) 
   }
 }
 
-bool ApplyRealBinary(int32_t op, double r, double& l) {
-  switch (op) {
-    case tok::Plus: l += r; return true;
-    case tok::Minus: l -= r; return true;
-    case tok::Times: l *= r; return true;
-    case tok::Divide:
-      if (r == 0) return false;
-      l /= r;
-      return true;
-    case tok::Div:
-      if (r == 0) return false;
-      l = TruncatedQuotient(l, r);
-      return true;
-    case tok::Mod:
-      if (r == 0) return false;
-      l = l - TruncatedQuotient(l, r) * r;
-      return true;
-    case tok::And: l = (l >= 0.5 && r >= 0.5) ? 1 : 0; return true;
-    case tok::Or: l = (l >= 0.5 || r >= 0.5) ? 1 : 0; return true;
-    case tok::Xor: l = ((l >= 0.5) != (r >= 0.5)) ? 1 : 0; return true;
-    case tok::BitOr: l = static_cast<double>(RoundToInt64(l) | RoundToInt64(r)); return true;
-    case tok::BitAnd: l = static_cast<double>(RoundToInt64(l) & RoundToInt64(r)); return true;
-    case tok::BitXor: l = static_cast<double>(RoundToInt64(l) ^ RoundToInt64(r)); return true;
-    case tok::ShiftLeft: l = Shift(l, r, true); return true;
-    case tok::ShiftRight: l = Shift(l, r, false); return true;
-    case tok::Assign:
-    case tok::Equal:
-    case tok::NotEqual:
-    case tok::Less:
-    case tok::LessEqual:
-    case tok::GreaterEqual:
-    case tok::Greater: l = CompareResult(op, l - r); return true;
-    default: return false;
-  }
-}
-
 bool ApplyBinary(const CCode* code, int32_t position, int32_t op, const RValue& right, RValue& left) {
   if (IsComparison(op)) {
     if (left.kind != right.kind) {
@@ -136,7 +71,7 @@ bool ApplyBinary(const CCode* code, int32_t position, int32_t op, const RValue& 
       return false;
     }
     const double d = left.IsReal() ? left.real - right.real : CompareStrings(left.string, right.string);
-    left.SetReal(CompareResult(op, d));
+    left.SetReal(detail::CompareResult(op, d));
     return true;
   }
   if (left.IsReal() && right.IsReal()) {

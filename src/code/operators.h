@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "code/rvalue.h"
+#include "code/tokens.h"
 
 namespace hearth {
 
@@ -14,6 +15,11 @@ class CCode;
 // Nearest integer, halves to the even neighbour; NaN gives 0 and values beyond the
 // range saturate.
 inline int64_t RoundToInt64(double v) {
+  // Most values are whole numbers already; they need no rounding call.
+  if (v > -9007199254740992.0 && v < 9007199254740992.0) {
+    const int64_t whole = static_cast<int64_t>(v);
+    if (static_cast<double>(whole) == v) return whole;
+  }
   if (!(v == v)) return 0;
   const double r = std::nearbyint(v);
   if (r >= 9223372036854775807.0) return INT64_MAX;
@@ -31,8 +37,76 @@ inline int32_t RoundToInt32(double v) {
 bool ApplyUnary(const CCode* code, int32_t position, int32_t op, RValue& value);
 bool ApplyBinary(const CCode* code, int32_t position, int32_t op, const RValue& right, RValue& left);
 
-// The real-only part of ApplyBinary: false when the operator needs the general path
-// (strings, errors).
-bool ApplyRealBinary(int32_t op, double right, double& left);
+// The real-only part of ApplyBinary, inline for the interpreter's hot path: false
+// when the operator needs the general path (errors, unknown operators).
+namespace detail {
+
+inline double TruncatedQuotient(double left, double right) {
+  const double q = std::trunc(left / right);
+  if (!(q == q)) return 0;
+  if (q > INT32_MAX) return INT32_MAX;
+  if (q < INT32_MIN) return INT32_MIN;
+  return q;
+}
+
+inline double Shift(double left, double right, bool toLeft) {
+  const int64_t count = RoundToInt64(right);
+  if (count < 0 || count > 63) return 0;
+  const uint64_t bits = static_cast<uint64_t>(RoundToInt64(left));
+  const uint64_t shifted = toLeft ? bits << count : bits >> count;
+  return toLeft ? static_cast<double>(static_cast<int64_t>(shifted)) : static_cast<double>(shifted);
+}
+
+inline double CompareResult(int32_t op, double d) {
+  switch (op) {
+    case tok::Assign:
+    case tok::Equal: return d == 0 ? 1 : 0;
+    case tok::NotEqual: return d != 0 ? 1 : 0;
+    case tok::Less: return d < 0 ? 1 : 0;
+    case tok::LessEqual: return d <= 0 ? 1 : 0;
+    case tok::GreaterEqual: return d >= 0 ? 1 : 0;
+    case tok::Greater: return d > 0 ? 1 : 0;
+    default: return 0;
+  }
+}
+
+}  // namespace detail
+
+inline bool ApplyRealBinary(int32_t op, double r, double& l) {
+  using namespace detail;
+  switch (op) {
+    case tok::Plus: l += r; return true;
+    case tok::Minus: l -= r; return true;
+    case tok::Times: l *= r; return true;
+    case tok::Divide:
+      if (r == 0) return false;
+      l /= r;
+      return true;
+    case tok::Div:
+      if (r == 0) return false;
+      l = TruncatedQuotient(l, r);
+      return true;
+    case tok::Mod:
+      if (r == 0) return false;
+      l = l - TruncatedQuotient(l, r) * r;
+      return true;
+    case tok::And: l = (l >= 0.5 && r >= 0.5) ? 1 : 0; return true;
+    case tok::Or: l = (l >= 0.5 || r >= 0.5) ? 1 : 0; return true;
+    case tok::Xor: l = ((l >= 0.5) != (r >= 0.5)) ? 1 : 0; return true;
+    case tok::BitOr: l = static_cast<double>(RoundToInt64(l) | RoundToInt64(r)); return true;
+    case tok::BitAnd: l = static_cast<double>(RoundToInt64(l) & RoundToInt64(r)); return true;
+    case tok::BitXor: l = static_cast<double>(RoundToInt64(l) ^ RoundToInt64(r)); return true;
+    case tok::ShiftLeft: l = Shift(l, r, true); return true;
+    case tok::ShiftRight: l = Shift(l, r, false); return true;
+    case tok::Assign:
+    case tok::Equal:
+    case tok::NotEqual:
+    case tok::Less:
+    case tok::LessEqual:
+    case tok::GreaterEqual:
+    case tok::Greater: l = CompareResult(op, l - r); return true;
+    default: return false;
+  }
+}
 
 }  // namespace hearth

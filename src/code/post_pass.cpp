@@ -62,7 +62,14 @@ class PostPasser {
     if (owner.value.IsReal() && owner.value.real == kNoOwner && locals_.count(node.index)) {
       owner.value.real = kLocalOwner;
     }
-    if (node.children.size() != 1) return true;
+    if (node.children.size() != 1) {
+      // Indexed: the owner still has its own node, but need not be evaluated.
+      if (owner.value.IsReal()) {
+        node.constantOwner = true;
+        node.owner = RoundToInt32(owner.value.real);
+      }
+      return true;
+    }
     if (owner.value.IsString()) {
       RecordCodeError(code_, owner.position, "Left hand side must be a real value.");
       return false;

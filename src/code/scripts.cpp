@@ -39,10 +39,17 @@ CStream ScrambledText(std::string_view text) {
 
 }  // namespace
 
-std::array<RValue, 16>& ScriptArguments() {
-  static std::array<RValue, 16> arguments;
-  return arguments;
-}
+namespace {
+// Each script call runs with a frame of its own; restoring the caller's values is
+// going back to the caller's frame.
+std::array<RValue, 16> baseArguments;
+std::array<RValue, 16>* currentArguments = &baseArguments;
+}  // namespace
+
+std::array<RValue, 16>& ScriptArguments() { return *currentArguments; }
+
+ArgumentFrame::ArgumentFrame() : previous_(currentArguments) { currentArguments = &values_; }
+ArgumentFrame::~ArgumentFrame() { currentArguments = previous_; }
 
 bool LoadScripts(CStream& s) {
   ScriptList& list = Scripts();
@@ -147,23 +154,22 @@ int32_t ScriptCount() { return static_cast<int32_t>(Scripts().slots.size()); }
 
 bool CallScript(int32_t number, CInstance* self, CInstance* other, RValue& result, const RValue* arguments,
                 int count) {
+  std::array<RValue, 16> values;
+  for (int i = 0; i < count && i < 16; ++i) values[static_cast<size_t>(i)] = arguments[i];
+  return RunScript(number, self, other, result, values);
+}
+
+bool RunScript(int32_t number, CInstance* self, CInstance* other, RValue& result, std::array<RValue, 16>& arguments) {
   result.SetReal(0);
   if (!ScriptExists(number)) return false;
   const ScriptSlot& slot = Scripts().slots[static_cast<size_t>(number)];
   const CCode* code = slot.script->code.get();
   if (!code) return false;
-  auto& args = ScriptArguments();
-  std::array<RValue, 16> saved = args;
-  for (int i = 0; i < 16; ++i) {
-    if (i < count) {
-      args[static_cast<size_t>(i)] = arguments[i];
-    } else {
-      args[static_cast<size_t>(i)].SetReal(0);
-    }
-  }
+  std::array<RValue, 16>* previous = currentArguments;
+  currentArguments = &arguments;
   const bool ok = ExecuteCodeValue(self, other, code, result);
+  currentArguments = previous;
   if (!ok) ErrorText() = "In script " + slot.name + ":\r" + ErrorText();
-  args = std::move(saved);
   return ok;
 }
 

@@ -27,8 +27,23 @@ struct ScriptSlot {
   std::unique_ptr<CScript> script;  // null: empty slot
 };
 
-// The values behind "argument0".."argument15" and "argument".
+// The values behind "argument0".."argument15" and "argument" for the code running now.
 std::array<RValue, 16>& ScriptArguments();
+
+// Fresh argument values (all real 0) for the code run while the frame lives; the
+// previous values come back when it ends.
+class ArgumentFrame {
+ public:
+  ArgumentFrame();
+  ~ArgumentFrame();
+  ArgumentFrame(const ArgumentFrame&) = delete;
+  ArgumentFrame& operator=(const ArgumentFrame&) = delete;
+  std::array<RValue, 16>& Values() { return values_; }
+
+ private:
+  std::array<RValue, 16> values_;
+  std::array<RValue, 16>* previous_;
+};
 
 bool LoadScripts(CStream& s);
 // The section as a game file holds it; an empty optional is an empty slot.
@@ -53,5 +68,7 @@ int32_t ScriptCount();
 
 bool CallScript(int32_t number, CInstance* self, CInstance* other, RValue& result, const RValue* arguments,
                 int count);
+// The same with the argument values already in place (unused ones real 0).
+bool RunScript(int32_t number, CInstance* self, CInstance* other, RValue& result, std::array<RValue, 16>& arguments);
 
 }  // namespace hearth
