@@ -8,6 +8,8 @@
 #include "system/file_functions.h"
 #include "graphics/graphics_functions.h"
 #include "world/event_dispatch.h"
+#include "world/function_collision.h"
+#include "world/function_motion.h"
 #include "world/instance_ops.h"
 
 namespace hearth {
@@ -26,6 +28,8 @@ void RegisterAllFunctions() {
   RegisterGraphicsFunctions();
   RegisterInstanceFunctions();
   RegisterEventFunctions();
+  RegisterMotionFunctions();
+  RegisterCollisionFunctions();
 }
 
 }  // namespace hearth

@@ -7,6 +7,7 @@
 #include "code/error_report.h"
 #include "code/function_registry.h"
 #include "resources/sprite_list.h"
+#include "world/collision.h"
 #include "world/event_dispatch.h"
 #include "world/event_names.h"
 #include "world/instance.h"
@@ -118,19 +119,7 @@ void SetInstanceSpriteChecked(CInstance* inst, int32_t sprite) {
 }
 
 bool InstanceContainsPoint(const CInstance& inst, double px, double py) {
-  const CSprite* s = SpriteGet(inst.CollisionSprite());
-  if (!s) return false;
-  const int ix = static_cast<int>(std::nearbyint(px)), iy = static_cast<int>(std::nearbyint(py));
-  if (ix < inst.bbox_left || ix > inst.bbox_right || iy < inst.bbox_top || iy > inst.bbox_bottom) return false;
-  if (!inst.preciseMask) return true;
-  SpritePlacement at;
-  at.frame = static_cast<int>(std::floor(inst.image_index));
-  at.x = static_cast<int>(std::nearbyint(inst.x));
-  at.y = static_cast<int>(std::nearbyint(inst.y));
-  at.xscale = inst.image_xscale;
-  at.yscale = inst.image_yscale;
-  at.angle = inst.image_angle;
-  return CollidePoint(*s, at, ix, iy);
+  return InstanceMeetsPoint(inst, px, py, true);
 }
 
 namespace {
