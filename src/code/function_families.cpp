@@ -9,6 +9,7 @@
 #include "graphics/graphics_functions.h"
 #include "world/event_dispatch.h"
 #include "world/function_collision.h"
+#include "world/function_input.h"
 #include "world/function_motion.h"
 #include "world/instance_ops.h"
 
@@ -30,6 +31,7 @@ void RegisterAllFunctions() {
   RegisterEventFunctions();
   RegisterMotionFunctions();
   RegisterCollisionFunctions();
+  RegisterInputFunctions();
 }
 
 }  // namespace hearth

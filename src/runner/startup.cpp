@@ -23,6 +23,7 @@
 #include "runner/runner_state.h"
 #include "runner/secure_mode.h"
 #include "runner/temp_directory.h"
+#include "world/input_script.h"
 
 extern char** environ;
 
@@ -162,6 +163,15 @@ int RunProgram(const std::string& executablePath, const std::vector<std::string>
     std::fprintf(stderr, "hearth: --screenshot needs N:FILE with a step N from 1, not '%s'\n",
                  badScreenshots.front().c_str());
     return 2;
+  }
+
+  if (!cl.inputFile.empty() || !cl.recordFile.empty()) {
+    std::string inputError;
+    if ((!cl.inputFile.empty() && !LoadInputScript(cl.inputFile, inputError)) ||
+        (!cl.recordFile.empty() && !StartRecordingInput(cl.recordFile, inputError))) {
+      std::fprintf(stderr, "hearth: %s\n", inputError.c_str());
+      return 2;
+    }
   }
 
   InstallCleanup();
