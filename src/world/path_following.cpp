@@ -41,8 +41,19 @@ void PathStart(CInstance& inst, int32_t path, bool relative, int32_t endaction, 
     const PathPoint at = p->Position(inst.path_position);
     inst.SetPosition(at.x, at.y);
   }
-  inst.pathOriginX = inst.x;
-  inst.pathOriginY = inst.y;
+  // The origin is where the path's first point goes. A follower that starts at the far
+  // end (negative speed) is there now, so the origin lies the path's extent back;
+  // otherwise its first step would jump by that extent.
+  double dx = 0, dy = 0;
+  if (inst.path_position != 0) {
+    const PathPoint first = p->Position(0), last = p->Position(1);
+    const double o = orientation * std::numbers::pi / 180.0;
+    const double px = last.x - first.x, py = last.y - first.y;
+    dx = (std::cos(o) * px + std::sin(o) * py) * scale;
+    dy = (std::cos(o) * py - std::sin(o) * px) * scale;
+  }
+  inst.pathOriginX = inst.x - dx;
+  inst.pathOriginY = inst.y - dy;
 }
 
 bool PathAdvance(CInstance& inst) {

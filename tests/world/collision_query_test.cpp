@@ -1,0 +1,116 @@
+// Instance shape tests and the collision queries, with boxes and precise masks.
+
+#include "motion_fixture.h"
+#include "world/collision.h"
+
+namespace hearth::test {
+namespace {
+
+class CollisionQueryTest : public MotionTest {
+ protected:
+  void SetUp() override {
+    MotionTest::SetUp();
+    // A diagonal line of pixels in a 4 × 4 frame: its box is the whole frame, its
+    // mask only the diagonal.
+    diagonal_ = AddSprite({"#...", ".#..", "..#.", "...#"}, true);
+    block_ = AddBlock(4, 4);
+  }
+  std::string Id(int32_t v) { return std::to_string(v); }
+  int32_t diagonal_ = -1, block_ = -1;
+};
+
+TEST_F(CollisionQueryTest, PointOnTheBoxEdges) {
+  CInstance* i = AddInstance(ObjectWithSprite(block_), 10, 10);  // box 10..13
+  EXPECT_TRUE(InstanceMeetsPoint(*i, 13.5, 10, false));
+  EXPECT_FALSE(InstanceMeetsPoint(*i, 14, 10, false));
+  EXPECT_TRUE(InstanceMeetsPoint(*i, 10, 13.99, false));
+  EXPECT_FALSE(InstanceMeetsPoint(*i, 9.99, 10, false));
+}
+
+TEST_F(CollisionQueryTest, PreciseMasksOnlyWhenAskedAndWanted) {
+  CInstance* d = AddInstance(ObjectWithSprite(diagonal_), 0, 0);
+  ASSERT_TRUE(d->preciseMask);
+  EXPECT_TRUE(InstanceMeetsPoint(*d, 3, 0, false));
+  EXPECT_FALSE(InstanceMeetsPoint(*d, 3, 0, true));
+  EXPECT_TRUE(InstanceMeetsPoint(*d, 2, 2, true));
+  // A box without a precise mask is tested against the diagonal's pixels.
+  CInstance* b = AddInstance(ObjectWithSprite(block_), 0, 0);
+  b->SetPosition(3, -3);  // box 3..6 × -3..0 touches only pixel (3, 0) of the frame
+  EXPECT_TRUE(InstancesCollide(*d, *b, false));
+  EXPECT_FALSE(InstancesCollide(*d, *b, true));
+  b->SetPosition(3, 0);  // covers (3, 3)
+  EXPECT_TRUE(InstancesCollide(*d, *b, true));
+  EXPECT_FALSE(InstancesCollide(*d, *d, false));
+}
+
+TEST_F(CollisionQueryTest, ScaledAndRotatedMasks) {
+  CInstance* d = AddInstance(ObjectWithSprite(diagonal_), 20, 20);
+  d->SetImageXScale(2);
+  d->SetImageYScale(2);  // the diagonal now runs from (20, 20) to (27, 27)
+  EXPECT_EQ(d->bbox_right, 27);
+  EXPECT_TRUE(InstanceMeetsPoint(*d, 26, 26, true));
+  EXPECT_FALSE(InstanceMeetsPoint(*d, 26, 21, true));
+  d->SetImageAngle(90);  // turned about its origin: the diagonal runs up and to the right
+  EXPECT_TRUE(InstanceMeetsPoint(*d, 23, 17, true));
+  EXPECT_TRUE(InstanceMeetsPoint(*d, 27, 13, true));
+  EXPECT_FALSE(InstanceMeetsPoint(*d, 23, 23, true));
+  EXPECT_FALSE(InstanceMeetsPoint(*d, 23, 13, true));
+}
+
+TEST_F(CollisionQueryTest, ShapesAgainstBoxes) {
+  const int32_t obj = ObjectWithSprite(block_);
+  CInstance* i = AddInstance(obj, 10, 10);  // box 10..13
+  struct Case {
+    const char* expression;
+    bool hit;
+  } cases[] = {
+      {"collision_rectangle(0, 0, 10, 10, O, false, false)", true},
+      {"collision_rectangle(14, 14, 20, 20, O, false, false)", false},
+      {"collision_line(0, 0, 20, 20, O, false, false)", true},
+      {"collision_line(0, 10, 9, 30, O, false, false)", false},
+      {"collision_line(12, 0, 12, 100, O, false, false)", true},  // vertical: the y span decides
+      {"collision_line(12, 0, 12, 9, O, false, false)", false},
+      {"collision_ellipse(0, 0, 11, 11, O, false, false)", false},  // only the corner region
+      {"collision_ellipse(0, 0, 22, 22, O, false, false)", true},
+      {"collision_circle(5, 5, 5, O, false, false)", false},
+      {"collision_circle(10, 5, 6, O, false, false)", true},
+      {"collision_point(12, 12, O, false, false)", true},
+      {"collision_point(12, 12, -3, false, false)", true},
+      {"collision_point(12, 12, -7, false, false)", false},
+      {"instance_position(12, 12, O)", true},
+      {"position_empty(12, 12)", true},
+      {"position_empty(50, 12)", false},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.expression;
+    for (size_t p = text.find('O'); p != std::string::npos; p = text.find('O')) text.replace(p, 1, Id(obj));
+    const double v = Eval(i, text);
+    if (text.rfind("position_empty", 0) == 0) {
+      EXPECT_EQ(v, c.hit ? 0 : 1) << text;
+    } else {
+      EXPECT_EQ(v, c.hit ? i->id : -4) << text;
+    }
+  }
+  // notme skips the caller.
+  EXPECT_EQ(Eval(i, "collision_point(12, 12, " + Id(obj) + ", false, true)"), -4);
+  EXPECT_EQ(Eval(i, "position_meeting(12, 12, -1)"), 1);
+}
+
+TEST_F(CollisionQueryTest, InstancesWithoutSpritesMeetEverywhere) {
+  const int32_t bare = NewObject();
+  CInstance* a = AddInstance(bare, 0, 0);
+  CInstance* b = AddInstance(bare, 500, 300);
+  EXPECT_TRUE(InstancesCollide(*a, *b, true));
+  EXPECT_EQ(Eval(a, "instance_place(0, 0, " + Id(bare) + ")"), b->id);
+}
+
+TEST_F(CollisionQueryTest, DestroyedInstancesAreNeverFound) {
+  const int32_t obj = ObjectWithSprite(block_);
+  CInstance* i = AddInstance(obj, 10, 10);
+  i->destroyed = true;
+  EXPECT_EQ(Eval(i, "collision_point(12, 12, -3, false, false)"), -4);
+  EXPECT_FALSE(InstanceMeetsRectangle(*i, 0, 0, 100, 100, false));
+}
+
+}  // namespace
+}  // namespace hearth::test
