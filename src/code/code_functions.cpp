@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -64,6 +65,8 @@ void ExecuteFile(CInstance* self, CInstance* other, int argc, RValue* args, RVal
 }  // namespace
 
 bool ReadCodeFile(std::string_view path, std::string& text) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return false;
   std::ifstream in{std::string(path), std::ios::binary};
   if (!in) return false;
   std::stringstream buffer;

@@ -1,0 +1,1 @@
+x = self_call(100000) + twice("ab") + 3 * "xy"

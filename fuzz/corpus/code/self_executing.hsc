@@ -1,0 +1,1 @@
+s = "execute_string(s)"; execute_string(s)
