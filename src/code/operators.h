@@ -72,7 +72,7 @@ inline double CompareResult(int32_t op, double d) {
 
 }  // namespace detail
 
-inline bool ApplyRealBinary(int32_t op, double r, double& l) {
+[[gnu::always_inline]] inline bool ApplyRealBinary(int32_t op, double r, double& l) {
   using namespace detail;
   switch (op) {
     case tok::Plus: l += r; return true;
