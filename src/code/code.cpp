@@ -41,6 +41,7 @@ CCode::~CCode() = default;
 
 bool CCode::Compile() {
   if (compiled_) {
+    CodeErrorFlag() = false;  // this message must not be lost behind an older one
     RecordCodeError(this, 0, "Internal Error: Recompiling compiled code.");
     return false;
   }

@@ -216,3 +216,27 @@ TEST_F(Interpreter, ErrorsStopEverythingAfterThem) {
 
 }  // namespace
 }  // namespace hearth::test
+
+namespace hearth::test {
+namespace {
+
+TEST_F(Interpreter, FindInstanceByIdChecksItsRememberedPositions) {
+  CInstance* a = AddInstance(100100, 1);
+  CInstance* b = AddInstance(100200, 1);
+  EXPECT_EQ(FindInstanceById(100100), a);
+  EXPECT_EQ(FindInstanceById(100200), b);
+  EXPECT_EQ(FindInstanceById(100100), a);  // from the second remembered position
+  a->destroyed = true;
+  EXPECT_EQ(FindInstanceById(100100), nullptr);
+  EXPECT_EQ(RoomInstances().FindById(100100, true), a);  // writing accepts it; the caller skips it
+  EXPECT_EQ(FindInstanceById(424242), nullptr);
+  EXPECT_EQ(FindInstanceById(100200), b);
+  // The positions are only hints: after the room changes they are checked again.
+  RoomInstances().Clear();
+  EXPECT_EQ(FindInstanceById(100200), nullptr);
+  CInstance* c = AddInstance(100200, 2);
+  EXPECT_EQ(FindInstanceById(100200), c);
+}
+
+}  // namespace
+}  // namespace hearth::test
