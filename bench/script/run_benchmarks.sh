@@ -25,12 +25,21 @@ best_time() {  # command... -> best wall time in seconds; the program's output i
   awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
 
-printf "%-10s %10s %10s %8s  %s\n" program hearth_s lua_s ratio results
+# The runner's own start (libraries, function tables) measured on an empty program, so
+# that the second ratio compares the languages alone.
+empty="$(mktemp --suffix=.hsc)"
+echo "x = 0" > "$empty"
+t0=$(best_time "$hearth" --eval "$empty")
+rm -f "$empty"
+echo "hearth start-up: ${t0}s"
+
+printf "%-10s %10s %10s %8s %14s  %s\n" program hearth_s lua_s ratio ratio_no_start results
 for p in "${programs[@]}"; do
   th=$(best_time "$hearth" --eval "$here/programs/$p.hsc" --scripts "$here/programs/scripts")
   hout=$(tr '\n' ' ' < "$outfile")
   tl=$(best_time "$lua" "$here/programs/$p.lua")
   lout=$(tr '\n' ' ' < "$outfile")
   ratio=$(awk -v a="$th" -v b="$tl" 'BEGIN { printf "%.2f", a / b }')
-  printf "%-10s %10s %10s %8s  %s | %s\n" "$p" "$th" "$tl" "$ratio" "$hout" "$lout"
+  bare=$(awk -v a="$th" -v s="$t0" -v b="$tl" 'BEGIN { d = a - s; if (d < 0) d = 0; printf "%.2f", d / b }')
+  printf "%-10s %10s %10s %8s %14s  %s | %s\n" "$p" "$th" "$tl" "$ratio" "$bare" "$hout" "$lout"
 done

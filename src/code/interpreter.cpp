@@ -245,6 +245,14 @@ int Evaluate(Context& c, const RToken& node, RValue& out) {
         out = *v;
         return kStatusNormal;
       }
+      if (node.index >= 0 && node.index <= kLastBuiltinInstanceId &&
+          (node.owner == kOwnerUnwritten || node.owner == kOwnerSelf)) {
+        // A built-in variable of the running instance (ids below 100000 are never
+        // globalvar-marked): its read handler directly.
+        const auto& builtins = BuiltinVariables();
+        const size_t id = static_cast<size_t>(node.index);
+        if (id < builtins.size() && builtins[id].get && builtins[id].get(c.self, 0, out)) return kStatusNormal;
+      }
       [[fallthrough]];
     case tok::Variable: {
       Target t;
