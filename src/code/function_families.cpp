@@ -12,6 +12,7 @@
 #include "world/function_input.h"
 #include "world/function_motion.h"
 #include "world/instance_ops.h"
+#include "world/room_runtime.h"
 
 namespace hearth {
 
@@ -32,6 +33,7 @@ void RegisterAllFunctions() {
   RegisterMotionFunctions();
   RegisterCollisionFunctions();
   RegisterInputFunctions();
+  RegisterRoomFunctions();
 }
 
 }  // namespace hearth

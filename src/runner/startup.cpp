@@ -24,6 +24,7 @@
 #include "runner/secure_mode.h"
 #include "runner/temp_directory.h"
 #include "world/input_script.h"
+#include "world/main_loop.h"
 
 extern char** environ;
 
@@ -123,9 +124,7 @@ bool LoadGameOrProject(const std::string& path) {
 void SetProjectPacker(ProjectPacker packer) { Packer() = packer; }
 
 bool StartLoadedGame() {
-  // Until rooms and the main loop exist, a loaded game is reported and ends.
-  const RunnerState& r = Runner();
-  std::printf("Loaded game %d (%zu room(s) in the room order)\n", r.GameId, r.RoomOrder.size());
+  RunGame();
   return true;
 }
 

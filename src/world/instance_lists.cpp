@@ -17,6 +17,31 @@ constexpr int32_t kMaxObjectIndex = 99999;
 
 void SetObjectParentLookup(ObjectParentLookup lookup) { ParentLookup() = lookup; }
 
+InstanceLists::InstanceLists(const InstanceLists& other) { *this = other; }
+
+InstanceLists& InstanceLists::operator=(const InstanceLists& other) {
+  if (this == &other) return *this;
+  Clear();
+  auto copy = [](const CInstance* source) {
+    auto inst = std::make_unique<CInstance>(source->id, source->object_index);
+    CopyInstanceState(*inst, *source);
+    return inst;
+  };
+  for (const CInstance* inst : other.all_) {
+    all_.push_back(owned_.emplace_back(copy(inst)).get());
+  }
+  for (const CInstance* inst : other.deactivated_) deactivated_.push_back(owned_.emplace_back(copy(inst)).get());
+  RebuildObjectLists();
+  return *this;
+}
+
+CInstance* InstanceLists::AddDeactivated(std::unique_ptr<CInstance> instance) {
+  CInstance* inst = instance.get();
+  owned_.push_back(std::move(instance));
+  deactivated_.push_back(inst);
+  return inst;
+}
+
 CInstance* InstanceLists::Add(std::unique_ptr<CInstance> instance) {
   CInstance* inst = instance.get();
   owned_.push_back(std::move(instance));
@@ -123,9 +148,19 @@ CInstance* InstanceLists::FindById(int32_t id, bool forWriting) {
   return nullptr;
 }
 
+namespace {
+InstanceLists*& CurrentLists() {
+  static InstanceLists* current = nullptr;
+  return current;
+}
+}  // namespace
+
 InstanceLists& RoomInstances() {
+  if (InstanceLists* current = CurrentLists()) return *current;
   static InstanceLists lists;
   return lists;
 }
+
+void SetRoomInstances(InstanceLists* lists) { CurrentLists() = lists; }
 
 }  // namespace hearth

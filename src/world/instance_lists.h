@@ -16,9 +16,19 @@ void SetObjectParentLookup(ObjectParentLookup lookup);
 
 class InstanceLists {
  public:
+  InstanceLists() = default;
+  // Copies are deep: every active and deactivated instance is copied with
+  // CopyInstanceState (ids included) and the per-object lists are rebuilt.
+  InstanceLists(const InstanceLists& other);
+  InstanceLists& operator=(const InstanceLists& other);
+  InstanceLists(InstanceLists&&) noexcept = default;
+  InstanceLists& operator=(InstanceLists&&) noexcept = default;
+
   // Takes ownership; the instance goes to the end of the room order and into the
   // lists of its object and of each ancestor.
   CInstance* Add(std::unique_ptr<CInstance> instance);
+  // Takes ownership of an instance that goes to the end of the deactivated list.
+  CInstance* AddDeactivated(std::unique_ptr<CInstance> instance);
   // Removes every instance (the room's contents end).
   void Clear();
 
@@ -55,7 +65,10 @@ class InstanceLists {
   size_t secondHint_ = 0;
 };
 
-// The current room's lists.
+// The current room's lists: those of the running room, or a list of their own when no
+// room runs (code evaluated outside a game, tests).
 InstanceLists& RoomInstances();
+// Makes these the current room's lists; nullptr goes back to the list of their own.
+void SetRoomInstances(InstanceLists* lists);
 
 }  // namespace hearth

@@ -10,6 +10,7 @@
 
 #include "runner/resource_list.h"
 #include "runner/stream.h"
+#include "world/instance_lists.h"
 
 namespace hearth {
 
@@ -74,6 +75,10 @@ struct CRoom {
   std::string creationCode;
   std::vector<RRoomInstance> placedInstances;
   std::vector<RTile> tiles;
+  // A run-time copy's instances (a definition keeps its own in placedInstances) and
+  // the tile last found or added, which look-ups by id try first.
+  InstanceLists instances;
+  int32_t lastFoundTile = -1;
 };
 
 // Size of a background image, for stretched layers; false when it does not exist.

@@ -1,0 +1,247 @@
+#include "world/main_loop.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+#include "code/random_generator.h"
+#include "code/variables.h"
+#include "platform/clock.h"
+#include "platform/event_pump.h"
+#include "runner/runner_state.h"
+#include "world/action_list.h"
+#include "world/event_dispatch.h"
+#include "world/event_lists.h"
+#include "world/event_names.h"
+#include "world/frame_output.h"
+#include "world/game_state.h"
+#include "world/instance_lists.h"
+#include "world/room_runtime.h"
+#include "world/step_phases.h"
+#include "world/time_line_step.h"
+#include "world/world_hooks.h"
+
+namespace hearth {
+
+namespace {
+
+constexpr int32_t kStepBegin = 1, kStepNormal = 0, kStepEnd = 2;
+
+// Steps run since the program started the game; --frames counts them across restarts.
+int64_t& StepsRun() {
+  static int64_t steps = 0;
+  return steps;
+}
+
+void Call(void (*hook)()) {
+  if (hook) hook();
+}
+
+void ClearInputState() { Call(Hooks().clearInputState); }
+
+// The phases that may request a room change; the step ends at the first that did.
+bool Phases() {
+  auto phase = [](auto&& work) {
+    work();
+    return !RoomChangePending();
+  };
+  return phase([] { DispatchEvent(ev_step, kStepBegin); }) &&  //
+         phase(StepTimeLines) &&                              //
+         phase(StepAlarms) &&                                 //
+         phase([] { Call(Hooks().keyboardEvents); }) &&       //
+         phase([] { Call(Hooks().joystickEvents); }) &&       //
+         phase([] { Call(Hooks().mouseEvents); }) &&          //
+         phase([] { DispatchEvent(ev_step, kStepNormal); }) &&
+         // Outside and boundary events cannot run while a change is pending, so the
+         // motion phase is checked together with them.
+         phase([] {
+           StepMotion();
+           OutsideAndBoundaryEvents();
+         }) &&
+         phase([] { Call(Hooks().collisionEvents); }) &&  //
+         phase([] { DispatchEvent(ev_step, kStepEnd); });
+}
+
+bool FrameLimitReached() {
+  const int64_t limit = Runner().options.frames;
+  return limit >= 0 && StepsRun() >= limit;
+}
+
+}  // namespace
+
+int64_t StepPeriod(int32_t roomSpeed) { return 1000000 / std::max(roomSpeed, 1); }
+
+std::string QuickSaveFile() { return "_save" + std::to_string(Runner().GameId) + ".sav"; }
+
+std::string NextScreenshotFile() {
+  for (int n = 100;; ++n) {
+    std::string name = "screenshot" + std::to_string(n) + ".bmp";
+    std::error_code ec;
+    if (!std::filesystem::exists(name, ec)) return name;
+  }
+}
+
+void StartGame() {
+  GameState& game = Game();
+  BuildEventLists();
+  ResetGlobalVariables();
+  game.StepCounter = 0;
+  game.TransitionKind = 0;
+  ResetRandomSeed();
+  RunLibraryInitCode();
+  if (Hooks().initializeExtensions && !Hooks().initializeExtensions()) return;
+  if (Hooks().setDefaultCursor) Hooks().setDefaultCursor(Runner().GameSettings.DisplayCursor);
+  ResetRoomStates();
+  RoomRuntime().CarriedInstances.clear();
+  StartRoom(FirstRoom(), true);
+}
+
+void EndGame() {
+  EndRoom(true);
+  FreeRuntimeRooms();
+  RoomRuntime().CarriedInstances.clear();
+  if (Hooks().finalizeExtensions && Hooks().finalizeExtensions() && Hooks().setDefaultCursor) {
+    Hooks().setDefaultCursor(true);
+  }
+}
+
+void RunGame() {
+  RunnerState& runner = Runner();
+  if (!runner.GameRunning) {
+    runner.GameRunning = true;
+    StepsRun() = 0;
+    StartGame();
+  }
+  runner.GameRunning = true;
+  Game().GamePaused = false;
+  MainLoop();
+  if (!runner.GameRunning) EndGame();
+}
+
+bool HandleRequest() {
+  GameState& game = Game();
+  switch (game.NewRoomRequest) {
+    case kNoRequest:
+      return true;
+    case kRequestEndGame:
+    case kRequestEndAfterError:
+      Runner().GameRunning = false;
+      return false;
+    case kRequestLoad:
+      game.NewRoomRequest = kNoRequest;
+      ClearInputState();
+      if (Hooks().loadGame) Hooks().loadGame(game.pendingLoadName);
+      return true;
+    case kRequestRestart:
+      EndGame();
+      StartGame();
+      return true;
+    default:
+      GotoRoom(game.NewRoomRequest);
+      return true;
+  }
+}
+
+void HandleFunctionKeys() {
+  const WorldHooks& hooks = Hooks();
+  if (!hooks.lastKey || !hooks.setLastKey) return;
+  const GameSettingsRecord& settings = Runner().GameSettings;
+  const int32_t key = hooks.lastKey();
+  auto take = [&] { hooks.setLastKey(0); };
+  if (key == 112 && settings.KeyF1Information) {
+    take();
+    Call(hooks.showGameInformation);
+    ClearInputState();
+  } else if (key == 27 && settings.KeyEscEnds) {
+    take();
+    Game().NewRoomRequest = kRequestEndGame;
+  } else if (key == 115 && settings.KeyF4FullScreen) {
+    take();
+    Call(hooks.toggleFullScreen);
+  } else if (key == 116 && settings.KeyF5F6SaveLoad) {
+    take();
+    if (hooks.saveGame) hooks.saveGame(QuickSaveFile());
+  } else if (key == 117 && settings.KeyF5F6SaveLoad) {
+    take();
+    if (hooks.loadGame) hooks.loadGame(QuickSaveFile());
+  } else if (key == 120 && settings.KeyF9Screenshot) {
+    take();
+    if (hooks.saveScreenshot) hooks.saveScreenshot(NextScreenshotFile());
+  }
+}
+
+void StepGame() {
+  const WorldHooks& hooks = Hooks();
+  if (hooks.stepSuspended && hooks.stepSuspended()) return;
+  HandleFunctionKeys();
+  StorePreviousPositions();
+  if (Phases()) {
+    Call(hooks.updateParticles);
+    RoomInstances().RemoveDestroyed();
+    if (AutomaticDrawOn()) DrawRoomNow();
+    if (CRoom* room = CurrentRoom()) ScrollBackgrounds(*room);
+    AnimateInstances();
+    ++Game().StepCounter;
+    if (Runner().DebugFlag) Call(hooks.updateDebugWindow);
+    Call(hooks.clearInputFlags);
+  }
+}
+
+void MainLoop() {
+  RunnerState& runner = Runner();
+  GameState& game = Game();
+  if (!HandleRequest()) return;
+  ResetClock();
+  int64_t t = ClockMicroseconds();
+  game.Fps = 0;
+  int32_t frames = 0;
+  int64_t s = t;
+  ProcessWindowMessages();
+  const bool paced = !runner.options.noPace;
+  while (runner.GameRunning && !game.GamePaused) {
+    try {
+      StepGame();
+      ++StepsRun();
+      // The step that reaches the --frames limit is the last one.
+      if (FrameLimitReached()) game.NewRoomRequest = kRequestEndGame;
+      int64_t now = ClockMicroseconds();
+      if (now < t) t = now;
+      CRoom* room = CurrentRoom();
+      if (room && room->room_speed < 1) room->room_speed = 1;
+      int64_t wait = 0;
+      if (paced) {
+        wait = std::clamp<int64_t>(StepPeriod(room ? room->room_speed : 30) - (now - t), 0, 1000000);
+        WaitMicroseconds(wait);
+      }
+      t = now + wait;
+      if (t < s) s = t;
+      if (t / 1000000 > s / 1000000) {
+        game.Fps = frames;
+        frames = 0;
+        s = t;
+      }
+      ++frames;
+      if (!RoomChangePending() && AutomaticDrawOn()) {
+        PresentDeviceFrame();
+        BeginDeviceFrame();
+      }
+      if (!HandleRequest()) return;
+      ProcessWindowMessages();
+    } catch (const std::exception&) {
+      // An error that escapes a step or a request ends only this pass of the loop.
+    }
+  }
+}
+
+void SingleStep() {
+  ProcessWindowMessages();
+  StepGame();
+  if (!RoomChangePending() && AutomaticDrawOn()) {
+    PresentDeviceFrame();
+    BeginDeviceFrame();
+  }
+  HandleRequest();
+  ProcessWindowMessages();
+}
+
+}  // namespace hearth

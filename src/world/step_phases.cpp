@@ -1,0 +1,159 @@
+#include "world/step_phases.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "resources/sprite_list.h"
+#include "world/event_dispatch.h"
+#include "world/event_lists.h"
+#include "world/event_names.h"
+#include "world/instance.h"
+#include "world/instance_lists.h"
+#include "world/room_runtime.h"
+#include "world/world_hooks.h"
+
+namespace hearth {
+
+namespace {
+
+constexpr int32_t kOutsideRoom = 0, kIntersectBoundary = 1, kAnimationEnd = 7, kEndOfPath = 8;
+constexpr int32_t kOutsideView = 40, kBoundaryView = 50;
+
+struct Box {
+  double left, top, right, bottom;
+};
+
+// Whether the instance is entirely outside the box, and whether it is not entirely
+// inside it. An instance with a sprite or mask is its bounding box; one without is
+// its position.
+void Examine(const CInstance& inst, const Box& box, bool& outside, bool& crossing) {
+  if (SpriteExists(inst.CollisionSprite())) {
+    outside = inst.bbox_right < box.left || box.right < inst.bbox_left || inst.bbox_bottom < box.top ||
+              box.bottom < inst.bbox_top;
+    crossing = inst.bbox_left < box.left || box.right < inst.bbox_right || inst.bbox_top < box.top ||
+               box.bottom < inst.bbox_bottom;
+  } else {
+    outside = inst.x < box.left || inst.x > box.right || inst.y < box.top || inst.y > box.bottom;
+    crossing = outside;
+  }
+}
+
+// Runs the other event for every instance of the listed objects for which the test
+// holds.
+template <class Test>
+void RunOtherEvent(int32_t number, Test test) {
+  for (int32_t object : EventObjects(ev_other, number)) {
+    const auto& list = RoomInstances().OfExactObject(object);
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+      CInstance* inst = list[i];
+      if (!inst->destroyed && test(*inst)) PerformInstanceEvent(inst, inst, ev_other, number);
+    }
+  }
+}
+
+}  // namespace
+
+void StorePreviousPositions() {
+  for (CInstance* inst : RoomInstances().All()) {
+    inst->xprevious = inst->x;
+    inst->yprevious = inst->y;
+    inst->path_positionprevious = inst->path_position;
+  }
+}
+
+void StepAlarms() {
+  for (int32_t n = 0; n < kAlarmCount; ++n) {
+    for (int32_t object : EventObjects(ev_alarm, n)) {
+      const auto& list = RoomInstances().OfExactObject(object);
+      const size_t count = list.size();
+      for (size_t i = 0; i < count && i < list.size(); ++i) {
+        CInstance* inst = list[i];
+        if (inst->destroyed || inst->alarm[n] < 0) continue;
+        // Counters keep counting down while a room change is pending; only the
+        // events stop (PerformInstanceEvent runs nothing then).
+        if (--inst->alarm[n] == 0) PerformInstanceEvent(inst, inst, ev_alarm, n);
+      }
+    }
+  }
+}
+
+void MotionAdd(CInstance& inst, double direction, double amount) {
+  const double r = direction * std::numbers::pi / 180.0;
+  inst.hspeed += std::cos(r) * amount;
+  inst.vspeed -= std::sin(r) * amount;
+  inst.SpeedFromVector();
+}
+
+void ApplyFrictionGravity(CInstance& inst) {
+  if (inst.friction != 0) {
+    const double t = inst.speed > 0 ? inst.speed - inst.friction : inst.speed + inst.friction;
+    if ((inst.speed > 0 && t < 0) || (inst.speed < 0 && t > 0)) {
+      inst.SetSpeed(0);
+    } else if (inst.speed != 0) {
+      inst.SetSpeed(t);
+    }
+  }
+  if (inst.gravity != 0) MotionAdd(inst, inst.gravity_direction, inst.gravity);
+}
+
+void StepMotion() {
+  const auto& list = RoomInstances().All();
+  const size_t count = list.size();
+  auto pathAdvance = Hooks().pathAdvance;
+  for (size_t i = 0; i < count && i < list.size(); ++i) {
+    CInstance* inst = list[i];
+    ApplyFrictionGravity(*inst);
+    if (pathAdvance && pathAdvance(*inst)) PerformInstanceEvent(inst, inst, ev_other, kEndOfPath);
+    inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
+  }
+}
+
+void OutsideAndBoundaryEvents() {
+  const CRoom* room = CurrentRoom();
+  const double width = room ? room->room_width : 640, height = room ? room->room_height : 480;
+  const Box roomBox{0, 0, width, height};
+  RunOtherEvent(kOutsideRoom, [&](const CInstance& inst) {
+    bool outside, crossing;
+    Examine(inst, roomBox, outside, crossing);
+    return outside;
+  });
+  RunOtherEvent(kIntersectBoundary, [&](const CInstance& inst) {
+    bool outside, crossing;
+    Examine(inst, roomBox, outside, crossing);
+    return crossing;
+  });
+  if (!room || !room->view_enabled) return;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int v = 0; v < kRoomViews; ++v) {
+      if (!room->views[v].view_visible) continue;
+      const CView& view = room->views[v];
+      const Box viewBox{static_cast<double>(view.view_xview), static_cast<double>(view.view_yview),
+                        static_cast<double>(view.view_xview) + view.view_wview,
+                        static_cast<double>(view.view_yview) + view.view_hview};
+      RunOtherEvent((pass == 0 ? kOutsideView : kBoundaryView) + v, [&](const CInstance& inst) {
+        bool outside, crossing;
+        Examine(inst, viewBox, outside, crossing);
+        return pass == 0 ? outside : crossing;
+      });
+    }
+  }
+}
+
+void AnimateInstances() {
+  const auto& list = RoomInstances().All();
+  const size_t count = list.size();
+  for (size_t i = 0; i < count && i < list.size(); ++i) {
+    CInstance* inst = list[i];
+    if (inst->destroyed) continue;
+    inst->image_index += inst->image_speed;
+    const CSprite* sprite = SpriteGet(inst->sprite_index);
+    const int frames = sprite ? sprite->FrameCount() : 0;
+    if (std::floor(inst->image_index) >= frames) {
+      inst->image_index -= frames;
+      PerformInstanceEvent(inst, inst, ev_other, kAnimationEnd);
+    }
+  }
+}
+
+}  // namespace hearth

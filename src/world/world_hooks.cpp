@@ -1,0 +1,10 @@
+#include "world/world_hooks.h"
+
+namespace hearth {
+
+WorldHooks& Hooks() {
+  static WorldHooks hooks;
+  return hooks;
+}
+
+}  // namespace hearth
