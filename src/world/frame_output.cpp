@@ -2,6 +2,7 @@
 
 #include "graphics/device.h"
 #include "graphics/room_frame.h"
+#include "runner/runner_state.h"
 #include "world/world_hooks.h"
 
 namespace hearth {
@@ -16,8 +17,9 @@ void DrawRoomNow() {
   }
 }
 
+// A headless run draws (screenshots read the frame) but shows nothing.
 void PresentDeviceFrame() {
-  if (DeviceExists()) PresentFrame();
+  if (DeviceExists() && !Runner().options.headless) PresentFrame();
 }
 
 void BeginDeviceFrame() {

@@ -1,6 +1,8 @@
 #include "world/main_loop.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <exception>
 #include <filesystem>
 
@@ -38,6 +40,26 @@ void Call(void (*hook)()) {
 }
 
 void ClearInputState() { Call(Hooks().clearInputState); }
+
+// A headless run has no window whose messages need processing (and polling for them
+// would start the desktop services the window system uses).
+void ProcessMessages() {
+  if (!Runner().options.headless) ProcessWindowMessages();
+}
+
+// As WaitMicroseconds, without processing window messages in headless runs.
+void Wait(int64_t n) {
+  if (!Runner().options.headless) {
+    WaitMicroseconds(n);
+    return;
+  }
+  if (n <= 0) return;
+  const int64_t start = ClockMicroseconds();
+  if (const int64_t ms = PacedSleepMilliseconds(n); ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  for (int64_t t = ClockMicroseconds(); t >= start && t < start + n; t = ClockMicroseconds()) {
+    std::this_thread::yield();
+  }
+}
 
 // The phases that may request a room change; the step ends at the first that did.
 bool Phases() {
@@ -196,7 +218,7 @@ void MainLoop() {
   game.Fps = 0;
   int32_t frames = 0;
   int64_t s = t;
-  ProcessWindowMessages();
+  ProcessMessages();
   const bool paced = !runner.options.noPace;
   while (runner.GameRunning && !game.GamePaused) {
     try {
@@ -211,7 +233,7 @@ void MainLoop() {
       int64_t wait = 0;
       if (paced) {
         wait = std::clamp<int64_t>(StepPeriod(room ? room->room_speed : 30) - (now - t), 0, 1000000);
-        WaitMicroseconds(wait);
+        Wait(wait);
       }
       t = now + wait;
       if (t < s) s = t;
@@ -226,7 +248,7 @@ void MainLoop() {
         BeginDeviceFrame();
       }
       if (!HandleRequest()) return;
-      ProcessWindowMessages();
+      ProcessMessages();
     } catch (const std::exception&) {
       // An error that escapes a step or a request ends only this pass of the loop.
     }
@@ -234,14 +256,14 @@ void MainLoop() {
 }
 
 void SingleStep() {
-  ProcessWindowMessages();
+  ProcessMessages();
   StepGame();
   if (!RoomChangePending() && AutomaticDrawOn()) {
     PresentDeviceFrame();
     BeginDeviceFrame();
   }
   HandleRequest();
-  ProcessWindowMessages();
+  ProcessMessages();
 }
 
 }  // namespace hearth

@@ -66,7 +66,7 @@ TEST(FunctionsEndToEnd, GameConstantsArePreparedAndABadOneStopsTheGame) {
   good.settings.ConstantValues = {"4", "speed * 2"};
   const auto goodFile = dir / "good.game";
   ASSERT_TRUE(WriteGameFile(good).SaveToFile(goodFile));
-  const auto ok = RunProgramCapture(HearthExecutable(), {"--headless", goodFile.string()});
+  const auto ok = RunProgramCapture(HearthExecutable(), {"--headless", "--frames", "1", goodFile.string()});
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
 
   GameFileContents bad = good;

@@ -167,18 +167,23 @@ TEST(Project, ErrorsNameTheFile) {
 TEST(Project, RunnerRunsAFolderAndPackWritesStandaloneGames) {
   test::TempDir tmp;
   const std::vector<std::string> env = {"TMPDIR=" + tmp.path().string(), "DISPLAY=", "WAYLAND_DISPLAY="};
-  auto run = test::RunProgramCapture(test::HearthExecutable(), {"--headless", kSample.string()}, env);
+  auto run = test::RunProgramCapture(test::HearthExecutable(), {"--headless", "--frames", "1", kSample.string()}, env);
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.out.find("Loaded game 4242"), std::string::npos) << run.out;
+
+  // A copy of the sample whose first room ends the game, so that it can run standalone.
+  const fs::path ending = tmp / "ending";
+  fs::copy(kSample, ending, fs::copy_options::recursive);
+  std::ofstream(ending / "rooms/rm_two.json") << R"({ "caption": "Two", "creation_code": "rm_two.hsc" })";
+  std::ofstream(ending / "rooms/rm_two.hsc") << "show_debug_message('ended');\ngame_end();\n";
 
   const std::string packTool = fs::path(test::HearthExecutable()).parent_path() / "tools" / "hearth-pack";
   const fs::path standalone = tmp / "sample";
-  auto packed = test::RunProgramCapture(packTool, {kSample.string(), "--exe", standalone.string(), "--seed", "3"},
+  auto packed = test::RunProgramCapture(packTool, {ending.string(), "--exe", standalone.string(), "--seed", "3"},
                                         {"HEARTH_EXE=" + test::HearthExecutable()});
   ASSERT_EQ(packed.exitCode, 0) << packed.err;
   auto played = test::RunProgramCapture(standalone.string(), {}, env);
   EXPECT_EQ(played.exitCode, 0) << played.err;
-  EXPECT_NE(played.out.find("Loaded game 4242"), std::string::npos);
+  EXPECT_NE(played.out.find("ended"), std::string::npos) << played.out;
 
   auto broken = test::RunProgramCapture(packTool, {(tmp / "nothing").string(), "-o", (tmp / "x.game").string()});
   EXPECT_EQ(broken.exitCode, 1);

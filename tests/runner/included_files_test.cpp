@@ -81,7 +81,7 @@ TEST_F(IncludedFilesTest, ARunningGameExportsAtStartAndRemovesAtTheEnd) {
   GameFileContents game;
   game.SetSection(Section::IncludedFiles, section);
   ASSERT_TRUE(WriteGameFile(game).SaveToFile(dir_ / "demo.game"));
-  const auto run = RunProgramCapture(HearthExecutable(), {"--headless", (dir_ / "demo.game").string()},
+  const auto run = RunProgramCapture(HearthExecutable(), {"--headless", "--frames", "1", (dir_ / "demo.game").string()},
                                      {"TMPDIR=" + dir_.path().string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Contents(Work("stays.txt")), "data");

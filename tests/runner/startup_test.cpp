@@ -11,6 +11,7 @@
 
 #include "game_writer.h"
 #include "runner/secure_mode.h"
+#include "world/room.h"
 #include "test_support.h"
 
 namespace hearth {
@@ -35,7 +36,7 @@ TEST(Startup, LoadsAGameAndRemovesItsTemporaryDirectory) {
   ASSERT_TRUE(WriteGameFile(GameFileContents{}).SaveToFile(game));
   const std::string tmp = "TMPDIR=" + dir.path().string();
 
-  auto ok = RunProgramCapture(HearthExecutable(), {"--headless", game.string()}, {tmp});
+  auto ok = RunProgramCapture(HearthExecutable(), {"--headless", "--frames", "1", game.string()}, {tmp});
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(CountTempDirs(dir.path()), 0);
 
@@ -71,6 +72,14 @@ TEST(Startup, StandaloneGameReadsItself) {
   TempDir dir;
   GameFileContents contents;
   contents.gameId = 31337;
+  // The game ends itself as its first room starts and says which arguments it got.
+  RoomTable rooms;
+  auto room = std::make_unique<CRoom>();
+  room->creationCode = "show_debug_message(parameter_string(1) + ' ' + parameter_string(2)); game_end();";
+  rooms.rooms.Add("start", std::move(room));
+  CStream roomsSection;
+  WriteRoomsSection(roomsSection, rooms);
+  contents.SetSection(Section::Rooms, std::move(roomsSection));
   const auto exe = test::ReadFile(HearthExecutable());
   ASSERT_FALSE(exe.empty());
   const fs::path standalone = dir / "mygame";
@@ -80,7 +89,7 @@ TEST(Startup, StandaloneGameReadsItself) {
   auto r = RunProgramCapture(standalone.string(), {"--bogus", "level2"},
                              {"TMPDIR=" + dir.path().string(), "DISPLAY=", "WAYLAND_DISPLAY="});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("Loaded game 31337"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--bogus level2"), std::string::npos) << r.out;
   EXPECT_EQ(CountTempDirs(dir.path()), 0);
 
   // A copy of the runner without a game is not a valid game file.
