@@ -4,9 +4,10 @@
 #include <chrono>
 #include <thread>
 #include <exception>
-#include <filesystem>
 
 #include "code/random_generator.h"
+#include "graphics/screenshot.h"
+#include "graphics/window.h"
 #include "code/variables.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
@@ -16,7 +17,11 @@
 #include "world/event_lists.h"
 #include "world/event_names.h"
 #include "world/frame_output.h"
+#include "world/collision_phase.h"
 #include "world/game_state.h"
+#include "world/input.h"
+#include "world/input_script.h"
+#include "world/input_state.h"
 #include "world/instance_lists.h"
 #include "world/room_runtime.h"
 #include "world/step_phases.h"
@@ -28,6 +33,7 @@ namespace hearth {
 namespace {
 
 constexpr int32_t kStepBegin = 1, kStepNormal = 0, kStepEnd = 2;
+constexpr int kDefaultCursor = 0, kNoCursor = -1;
 
 // Steps run since the program started the game; --frames counts them across restarts.
 int64_t& StepsRun() {
@@ -38,8 +44,6 @@ int64_t& StepsRun() {
 void Call(void (*hook)()) {
   if (hook) hook();
 }
-
-void ClearInputState() { Call(Hooks().clearInputState); }
 
 // A headless run has no window whose messages need processing (and polling for them
 // would start the desktop services the window system uses).
@@ -70,9 +74,9 @@ bool Phases() {
   return phase([] { DispatchEvent(ev_step, kStepBegin); }) &&  //
          phase(StepTimeLines) &&                              //
          phase(StepAlarms) &&                                 //
-         phase([] { Call(Hooks().keyboardEvents); }) &&       //
-         phase([] { Call(Hooks().joystickEvents); }) &&       //
-         phase([] { Call(Hooks().mouseEvents); }) &&          //
+         phase(KeyboardEvents) &&                             //
+         phase(JoystickEvents) &&                             //
+         phase(MouseEvents) &&                                //
          phase([] { DispatchEvent(ev_step, kStepNormal); }) &&
          // Outside and boundary events cannot run while a change is pending, so the
          // motion phase is checked together with them.
@@ -80,7 +84,7 @@ bool Phases() {
            StepMotion();
            OutsideAndBoundaryEvents();
          }) &&
-         phase([] { Call(Hooks().collisionEvents); }) &&  //
+         phase(CollisionEvents) &&  //
          phase([] { DispatchEvent(ev_step, kStepEnd); });
 }
 
@@ -95,24 +99,19 @@ int64_t StepPeriod(int32_t roomSpeed) { return 1000000 / std::max(roomSpeed, 1);
 
 std::string QuickSaveFile() { return "_save" + std::to_string(Runner().GameId) + ".sav"; }
 
-std::string NextScreenshotFile() {
-  for (int n = 100;; ++n) {
-    std::string name = "screenshot" + std::to_string(n) + ".bmp";
-    std::error_code ec;
-    if (!std::filesystem::exists(name, ec)) return name;
-  }
-}
-
 void StartGame() {
   GameState& game = Game();
   BuildEventLists();
   ResetGlobalVariables();
+  game.Score = 0;
+  game.Lives = -1;
+  game.CursorSprite = -1;
   game.StepCounter = 0;
   game.TransitionKind = 0;
   ResetRandomSeed();
   RunLibraryInitCode();
   if (Hooks().initializeExtensions && !Hooks().initializeExtensions()) return;
-  if (Hooks().setDefaultCursor) Hooks().setDefaultCursor(Runner().GameSettings.DisplayCursor);
+  SetWindowCursor(Runner().GameSettings.DisplayCursor ? kDefaultCursor : kNoCursor);
   ResetRoomStates();
   RoomRuntime().CarriedInstances.clear();
   StartRoom(FirstRoom(), true);
@@ -122,9 +121,7 @@ void EndGame() {
   EndRoom(true);
   FreeRuntimeRooms();
   RoomRuntime().CarriedInstances.clear();
-  if (Hooks().finalizeExtensions && Hooks().finalizeExtensions() && Hooks().setDefaultCursor) {
-    Hooks().setDefaultCursor(true);
-  }
+  if (!Hooks().finalizeExtensions || Hooks().finalizeExtensions()) SetWindowCursor(kDefaultCursor);
 }
 
 void RunGame() {
@@ -151,7 +148,7 @@ bool HandleRequest() {
       return false;
     case kRequestLoad:
       game.NewRoomRequest = kNoRequest;
-      ClearInputState();
+      ClearInput();
       if (Hooks().loadGame) Hooks().loadGame(game.pendingLoadName);
       return true;
     case kRequestRestart:
@@ -166,20 +163,20 @@ bool HandleRequest() {
 
 void HandleFunctionKeys() {
   const WorldHooks& hooks = Hooks();
-  if (!hooks.lastKey || !hooks.setLastKey) return;
   const GameSettingsRecord& settings = Runner().GameSettings;
-  const int32_t key = hooks.lastKey();
-  auto take = [&] { hooks.setLastKey(0); };
+  int32_t& lastKey = Input().keyboard_lastkey;
+  const int32_t key = lastKey;
+  auto take = [&] { lastKey = 0; };
   if (key == 112 && settings.KeyF1Information) {
     take();
     Call(hooks.showGameInformation);
-    ClearInputState();
+    ClearInput();
   } else if (key == 27 && settings.KeyEscEnds) {
     take();
     Game().NewRoomRequest = kRequestEndGame;
   } else if (key == 115 && settings.KeyF4FullScreen) {
     take();
-    Call(hooks.toggleFullScreen);
+    SetFullScreen(!Window().FullScreen);
   } else if (key == 116 && settings.KeyF5F6SaveLoad) {
     take();
     if (hooks.saveGame) hooks.saveGame(QuickSaveFile());
@@ -188,7 +185,7 @@ void HandleFunctionKeys() {
     if (hooks.loadGame) hooks.loadGame(QuickSaveFile());
   } else if (key == 120 && settings.KeyF9Screenshot) {
     take();
-    if (hooks.saveScreenshot) hooks.saveScreenshot(NextScreenshotFile());
+    SaveNumberedScreenshot();
   }
 }
 
@@ -205,7 +202,7 @@ void StepGame() {
     AnimateInstances();
     ++Game().StepCounter;
     if (Runner().DebugFlag) Call(hooks.updateDebugWindow);
-    Call(hooks.clearInputFlags);
+    EndStepInput();
   }
 }
 
@@ -222,8 +219,9 @@ void MainLoop() {
   const bool paced = !runner.options.noPace;
   while (runner.GameRunning && !game.GamePaused) {
     try {
+      BeforeStepInput();
       StepGame();
-      ++StepsRun();
+      SaveRequestedScreenshots(++StepsRun());
       // The step that reaches the --frames limit is the last one.
       if (FrameLimitReached()) game.NewRoomRequest = kRequestEndGame;
       int64_t now = ClockMicroseconds();
@@ -257,6 +255,7 @@ void MainLoop() {
 
 void SingleStep() {
   ProcessMessages();
+  BeforeStepInput();
   StepGame();
   if (!RoomChangePending() && AutomaticDrawOn()) {
     PresentDeviceFrame();

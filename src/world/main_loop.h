@@ -24,8 +24,6 @@ void HandleFunctionKeys();
 
 // The file F5 and F6 save to and load from: "_save" + the game id + ".sav".
 std::string QuickSaveFile();
-// The first "screenshot" + n + ".bmp" from 100 upwards that does not exist.
-std::string NextScreenshotFile();
 
 // Microseconds the loop aims at per step for a room speed (below 1 counts as 1).
 int64_t StepPeriod(int32_t roomSpeed);

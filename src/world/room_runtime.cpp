@@ -12,6 +12,7 @@
 #include "world/event_names.h"
 #include "world/frame_output.h"
 #include "world/game_state.h"
+#include "world/input.h"
 #include "world/instance.h"
 #include "world/instance_ops.h"
 #include "world/object.h"
@@ -129,7 +130,7 @@ void FreeRuntimeRooms() {
 void StartRoom(int32_t index, bool gameStart) {
   RoomRuntimeState& rt = RoomRuntime();
   Game().NewRoomRequest = kNoRequest;
-  Call(Hooks().clearInputState);
+  ClearInput();
   Call(Hooks().clearEffects);
 
   if (index < 0) index = 0;

@@ -1,7 +1,6 @@
 #include "world/step_phases.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "resources/sprite_list.h"
 #include "world/event_dispatch.h"
@@ -9,8 +8,9 @@
 #include "world/event_names.h"
 #include "world/instance.h"
 #include "world/instance_lists.h"
+#include "world/motion.h"
+#include "world/path_following.h"
 #include "world/room_runtime.h"
-#include "world/world_hooks.h"
 
 namespace hearth {
 
@@ -78,13 +78,6 @@ void StepAlarms() {
   }
 }
 
-void MotionAdd(CInstance& inst, double direction, double amount) {
-  const double r = direction * std::numbers::pi / 180.0;
-  inst.hspeed += std::cos(r) * amount;
-  inst.vspeed -= std::sin(r) * amount;
-  inst.SpeedFromVector();
-}
-
 void ApplyFrictionGravity(CInstance& inst) {
   if (inst.friction != 0) {
     const double t = inst.speed > 0 ? inst.speed - inst.friction : inst.speed + inst.friction;
@@ -94,17 +87,16 @@ void ApplyFrictionGravity(CInstance& inst) {
       inst.SetSpeed(t);
     }
   }
-  if (inst.gravity != 0) MotionAdd(inst, inst.gravity_direction, inst.gravity);
+  if (inst.gravity != 0) AddMotion(inst, inst.gravity_direction, inst.gravity);
 }
 
 void StepMotion() {
   const auto& list = RoomInstances().All();
   const size_t count = list.size();
-  auto pathAdvance = Hooks().pathAdvance;
   for (size_t i = 0; i < count && i < list.size(); ++i) {
     CInstance* inst = list[i];
     ApplyFrictionGravity(*inst);
-    if (pathAdvance && pathAdvance(*inst)) PerformInstanceEvent(inst, inst, ev_other, kEndOfPath);
+    if (PathAdvance(*inst)) PerformInstanceEvent(inst, inst, ev_other, kEndOfPath);
     inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
   }
 }

@@ -12,7 +12,6 @@ void StorePreviousPositions();
 void StepAlarms();
 // Friction and gravity, the path (when followed) and the move by hspeed and vspeed.
 void ApplyFrictionGravity(CInstance& instance);
-void MotionAdd(CInstance& instance, double direction, double amount);
 void StepMotion();
 void OutsideAndBoundaryEvents();
 // image_index advances by image_speed; passing the last frame runs animation end.
