@@ -217,6 +217,12 @@ void MainLoop() {
   int64_t s = t;
   ProcessMessages();
   const bool paced = !runner.options.noPace;
+  // --frames 0: the game ends as soon as it has started.
+  if (FrameLimitReached()) {
+    game.NewRoomRequest = kRequestEndGame;
+    HandleRequest();
+    return;
+  }
   while (runner.GameRunning && !game.GamePaused) {
     try {
       BeforeStepInput();

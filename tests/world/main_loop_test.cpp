@@ -217,6 +217,31 @@ TEST_F(LoopTest, DestroyedInstancesStillMoveAndGoAtTheEndOfTheStep) {
   EXPECT_EQ(Play(2), "destroyed 100002@12 100002@14");
 }
 
+TEST_F(LoopTest, AlarmsOfAPhaseCountDownAfterARoomChangeWithoutFiring) {
+  const int32_t o = NewObject();
+  SetEvent(o, ev_create, 0, {Code("alarm[0] = 1;")});
+  SetEvent(o, ev_alarm, 0, {Code("test_log('alarm' + string(id)); room_goto_next();")});
+  SetEvent(o, ev_other, kRoomStart, {Code("test_log(string(id) + ':' + string(alarm[0]));")});
+  const int32_t back = NewObject();
+  SetEvent(back, ev_step, 0, {Code("room_goto_previous();")});
+  NewRoom({Placed(o, 100001), Placed(o, 100002)}, "", /*persistent=*/true);
+  NewRoom({Placed(back, 100003)});
+  // Back in the persistent room, the second instance's alarm went from 1 to 0 in the
+  // phase that asked for the change, but its event did not run and never will.
+  EXPECT_EQ(Play(4), "100001:1 100002:1 alarm100001 100001:0 100002:0");
+  EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(LoopTest, RoomSpeedBelowOneBecomesOneAndZeroFramesEndAtOnce) {
+  const int32_t o = NewObject();
+  SetEvent(o, ev_step, 1, {Code("test_log(room_speed);")});
+  SetEvent(o, ev_other, kGameEnd, {LogAction("end")});
+  Rooms().rooms.Get(NewRoom({Placed(o, 100001)}))->room_speed = 0;
+  EXPECT_EQ(Play(3), "0 1 1 end");
+  Words().clear();
+  EXPECT_EQ(Play(0), "end");
+}
+
 TEST(LoopTiming, RoomSpeedGivesThePeriod) {
   EXPECT_EQ(StepPeriod(30), 33333);
   EXPECT_EQ(StepPeriod(60), 16666);
