@@ -1,5 +1,7 @@
 #include "graphics/graphics_functions.h"
 
+#include "graphics/room_drawing.h"
+
 namespace hearth {
 
 void RegisterGraphicsFunctions() {
@@ -8,6 +10,7 @@ void RegisterGraphicsFunctions() {
   RegisterDrawingFunctions();
   RegisterSpriteDrawingFunctions();
   RegisterTextFunctions();
+  RegisterRoomDrawing();
 }
 
 }  // namespace hearth
