@@ -122,11 +122,12 @@ void DrawByDepth(CRoom& room, const ViewRect& r) {
   }
 }
 
+// The cursor animates with the steps: its frame is the step counter.
 void DrawCursor() {
   const CSprite* s = SpriteGet(Game().CursorSprite);
   if (!s) return;
   SetDrawDepth(kCursorDepth);
-  DrawSpriteExt(*s, Game().CursorFrame, MouseRoomX(), MouseRoomY(), 1, 1, 0, 0xFFFFFF, 1);
+  DrawSpriteExt(*s, Game().StepCounter, MouseRoomX(), MouseRoomY(), 1, 1, 0, 0xFFFFFF, 1);
 }
 
 void SortTilesByDepth(std::vector<RTile>& tiles) {

@@ -11,6 +11,10 @@
 #include <exception>
 #include <filesystem>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "code/builtin_variables.h"
 #include "code/eval_mode.h"
 #include "code/function_registry.h"
@@ -214,6 +218,11 @@ int RunProgram(const std::string& executablePath, const std::vector<std::string>
     }
   }
   RemoveTempDirectory();
+#ifdef __SANITIZE_ADDRESS__
+  // SDL_Quit unloads the graphics driver, whose own leaks would then show without a
+  // module name and escape the suppressions: look for leaks while it is still loaded.
+  __lsan_do_leak_check();
+#endif
   SDL_Quit();
   return ok ? 0 : 1;
 }

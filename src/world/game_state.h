@@ -27,7 +27,6 @@ struct GameState {
   int32_t Lives = -1;
   double Health = 100;
   int32_t CursorSprite = -1;
-  int32_t CursorFrame = 0;  // the cursor sprite's frame: one more every step
   int32_t TransitionSteps = 80;  // at least 1
   bool ShowScore = true;
   bool ShowLives = false;
