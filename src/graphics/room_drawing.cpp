@@ -20,6 +20,7 @@
 #include "world/object.h"
 #include "world/room.h"
 #include "world/room_runtime.h"
+#include "world/room_tiles.h"
 
 namespace hearth {
 
@@ -130,11 +131,6 @@ void DrawCursor() {
   DrawSpriteExt(*s, Game().StepCounter, MouseRoomX(), MouseRoomY(), 1, 1, 0, 0xFFFFFF, 1);
 }
 
-void SortTilesByDepth(std::vector<RTile>& tiles) {
-  const auto deeper = [](const RTile& a, const RTile& b) { return a.depth > b.depth; };
-  if (!std::is_sorted(tiles.begin(), tiles.end(), deeper)) std::stable_sort(tiles.begin(), tiles.end(), deeper);
-}
-
 void AppendNumber(std::string& out, int64_t n) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, n);
@@ -208,7 +204,7 @@ void DrawRoomFrame() {
   if (!room) return;
   FollowViewsAndMouse(*room);
   room->instances.SortByDepth();
-  SortTilesByDepth(room->tiles);
+  SortTilesByDepth(*room);
   if (room->view_enabled) {
     ClearScreen(GetWindowColor());
     for (int i = 0; i < kRoomViews; ++i) {
