@@ -12,7 +12,10 @@ namespace {
 
 bool PackInMemory(const std::string& dir, std::vector<uint8_t>& game, std::string& error) {
   try {
-    game = hearth::WriteGameFile(hearth::pack::ReadProject(dir, {})).Bytes();
+    // The runner compiles every piece of code itself while preparing the game.
+    hearth::pack::PackOptions options;
+    options.checkCode = false;
+    game = hearth::WriteGameFile(hearth::pack::ReadProject(dir, options)).Bytes();
     return true;
   } catch (const hearth::pack::ProjectError& e) {
     error = e.what();
