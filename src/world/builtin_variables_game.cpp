@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "code/date_time.h"
-#include "code/error_report.h"
 #include "code/event_context.h"
 #include "graphics/window.h"
 #include "runner/runner_state.h"
@@ -26,6 +25,7 @@
 #include "world/game_state.h"
 #include "world/input_state.h"
 #include "world/room.h"
+#include "world/room_runtime.h"
 
 namespace hearth {
 
@@ -63,13 +63,7 @@ bool GetRoom(CInstance*, int32_t, RValue& out) {
 
 // The change is only asked for here; the main loop makes it after the step.
 bool SetRoom(CInstance*, int32_t, const RValue& value) {
-  const int32_t room = ToInteger(value);
-  if (Rooms().rooms.Exists(room)) {
-    Game().NewRoomRequest = room;
-  } else {
-    ReportRunError("Unexisting room number: " + std::to_string(room), true);
-    Game().NewRoomRequest = kRequestEndAfterError;
-  }
+  RequestRoom(ToInteger(value), Game().TransitionKind);
   return true;
 }
 
