@@ -114,6 +114,7 @@ void CInstance::SpeedFromVector() {
 }
 
 void CInstance::UpdateBoundingBox() {
+  if (BoxChangeLog) BoxChangeLog->push_back(this);
   const CSprite* s = SpriteGet(CollisionSprite());
   if (!s) {
     bbox_left = bbox_top = bbox_right = bbox_bottom = -100000;

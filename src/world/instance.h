@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "code/variable_list.h"
 
@@ -86,6 +87,10 @@ class CInstance {
   void VectorFromSpeed();
   void SpeedFromVector();
 };
+
+// While set, every instance whose bounding box is recomputed is appended here, so that
+// a spatial index over boxes can follow the instances that moved.
+inline std::vector<CInstance*>* BoxChangeLog = nullptr;
 
 // Sets the object and, when it exists, the sprite, mask, depth, solid, visible and
 // persistent defaults from it, then the bounding box.
