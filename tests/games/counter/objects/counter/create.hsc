@@ -1,0 +1,2 @@
+show_debug_message('create');
+n = 0;
