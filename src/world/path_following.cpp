@@ -96,7 +96,7 @@ bool PathAdvance(CInstance& inst) {
           inst.path_position = 2 - inst.path_position;
           inst.path_speed = -std::fabs(inst.path_speed);
         } else {
-          inst.path_position = -inst.path_position;
+          inst.path_position = 0 - inst.path_position;  // no negative zero
           inst.path_speed = std::fabs(inst.path_speed);
         }
         break;
