@@ -37,7 +37,7 @@ SELF_FUNCTION(FnMoveOutsideAll, r = RValue(MoveOutside(inst, true, a[1].real, a[
 SELF_FUNCTION(FnMoveBounceSolid, MoveBounce(inst, Bool(a[0]), false))
 SELF_FUNCTION(FnMoveBounceAll, MoveBounce(inst, Bool(a[0]), true))
 SELF_FUNCTION(FnMoveWrap, WrapByMargin(inst, Bool(a[0]), Bool(a[1]), a[2].real))
-SELF_FUNCTION(FnMotionAdd, AddMotion(inst, a[0].real, a[1].real))
+SELF_FUNCTION(FnMotionAdd, MotionAdd(inst, a[0].real, a[1].real))
 SELF_FUNCTION(FnDistanceToPoint, r = RValue(DistanceToPoint(inst, a[0].real, a[1].real)))
 SELF_FUNCTION(FnDistanceToObject, r = RValue(DistanceToObject(inst, other, Int(a[0]))))
 SELF_FUNCTION(FnPathStart, PathStart(inst, Int(a[0]), !Bool(a[3]), Int(a[2]), 0, 1, a[1].real))

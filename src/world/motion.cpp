@@ -48,7 +48,7 @@ double BoxDistance(const CInstance& a, const CInstance& b) {
 
 }  // namespace
 
-void AddMotion(CInstance& inst, double dir, double amount) {
+void MotionAdd(CInstance& inst, double dir, double amount) {
   const double r = Radians(dir);
   inst.hspeed += std::cos(r) * amount;
   inst.vspeed -= std::sin(r) * amount;

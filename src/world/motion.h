@@ -9,7 +9,7 @@ namespace hearth {
 class CInstance;
 
 // hspeed and vspeed gain the vector (dir, amount); direction and speed follow.
-void AddMotion(CInstance& inst, double dir, double amount);
+void MotionAdd(CInstance& inst, double dir, double amount);
 void MoveTowardsPoint(CInstance& inst, double x, double y, double sp);
 void SnapToGrid(CInstance& inst, double hsnap, double vsnap);
 bool PlaceSnapped(const CInstance& inst, double hsnap, double vsnap);

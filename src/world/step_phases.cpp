@@ -87,7 +87,7 @@ void ApplyFrictionGravity(CInstance& inst) {
       inst.SetSpeed(t);
     }
   }
-  if (inst.gravity != 0) AddMotion(inst, inst.gravity_direction, inst.gravity);
+  if (inst.gravity != 0) MotionAdd(inst, inst.gravity_direction, inst.gravity);
 }
 
 void StepMotion() {
