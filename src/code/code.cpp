@@ -13,6 +13,7 @@ RToken& RToken::operator=(RToken&& o) noexcept {
     index = o.index;
     owner = o.owner;
     constantOwner = o.constantOwner;
+    pure = o.pure;
     position = o.position;
     value = std::move(o.value);
     children = std::move(o.children);

@@ -18,6 +18,9 @@ struct RToken {
   int32_t index = 0;     // function index, variable id or operator code
   int32_t owner = 0;     // the fixed owner of a kind 8 variable (or kind 7, see below)
   bool constantOwner = false;  // a kind 7 variable whose owner child is a real constant
+  // Built only of real constants, plain stored variables and operators: evaluating it
+  // has no side effects, so a fast real-only attempt may fall back to the full one.
+  bool pure = false;
   int32_t position = 0;  // text position for run-time messages
   RValue value;          // constant nodes
   std::vector<RToken> children;

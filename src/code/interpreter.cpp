@@ -237,7 +237,46 @@ const RValue* PlainCell(Context& c, const RToken& node) {
   }
 }
 
+// Real-only evaluation of a pure subtree; false whenever the full evaluation is needed
+// (a string, a missing variable, an operator error), which then runs from the start
+// and gives the exact outcome and message. Pure subtrees have no side effects.
+bool EvaluateReal(Context& c, const RToken& node, double& out) {
+  switch (node.kind) {
+    case tok::Constant: out = node.value.real; return true;
+    case tok::FixedVariable: {
+      const RValue* v = PlainCell(c, node);
+      if (!v || !v->IsReal()) return false;
+      out = v->real;
+      return true;
+    }
+    case tok::Unary: {
+      if (!EvaluateReal(c, node.children[0], out)) return false;
+      switch (node.index) {
+        case tok::Not: out = out >= 0.5 ? 0 : 1; return true;
+        case tok::Plus: return true;
+        case tok::Minus: out = -out; return true;
+        case tok::BitNot: out = static_cast<double>(~RoundToInt64(out)); return true;
+        default: return false;
+      }
+    }
+    case tok::Binary: {
+      if (StackNearlyExhausted()) return false;
+      double right = 0;
+      return EvaluateReal(c, node.children[0], out) && EvaluateReal(c, node.children[1], right) &&
+             ApplyRealBinary(node.index, right, out);
+    }
+    default: return false;
+  }
+}
+
 int Evaluate(Context& c, const RToken& node, RValue& out) {
+  if (node.pure && node.kind != tok::Constant) {
+    double value = 0;
+    if (EvaluateReal(c, node, value)) {
+      out.SetReal(value);
+      return kStatusNormal;
+    }
+  }
   switch (node.kind) {
     case tok::Constant: out = node.value; return kStatusNormal;
     case tok::FixedVariable:
@@ -368,6 +407,7 @@ bool LoopBody(Context& c, const RToken& body, RValue& result, int& status) {
 }
 
 int EvaluateCondition(Context& c, const RToken& node, double& value, const char* message) {
+  if (node.pure && EvaluateReal(c, node, value)) return kStatusNormal;
   RValue v;
   if (Evaluate(c, node, v) != kStatusNormal) return kStatusError;
   if (!v.IsReal()) return Fail(c, node.position, message);

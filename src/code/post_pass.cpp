@@ -7,6 +7,7 @@
 #include "code/operators.h"
 #include "code/stack_guard.h"
 #include "code/tokens.h"
+#include "code/variables.h"
 
 namespace hearth {
 
@@ -27,6 +28,26 @@ class PostPasser {
     for (RToken& child : node.children) {
       if (!Visit(child)) return false;
     }
+    if (!Process(node)) return false;
+    MarkPure(node);
+    return true;
+  }
+
+ private:
+  static void MarkPure(RToken& node) {
+    switch (node.kind) {
+      case tok::Constant: node.pure = node.value.IsReal(); break;
+      case tok::FixedVariable:
+        node.pure = node.owner == -7 || node.owner == -5 ||
+                    ((node.owner == -6 || node.owner == -1) && node.index >= kFirstUserVariableId);
+        break;
+      case tok::Unary: node.pure = node.children[0].pure; break;
+      case tok::Binary: node.pure = node.children[0].pure && node.children[1].pure; break;
+      default: node.pure = false; break;
+    }
+  }
+
+  bool Process(RToken& node) {
     switch (node.kind) {
       case tok::Var:
         for (const RToken& child : node.children) locals_.insert(child.index);
@@ -55,7 +76,6 @@ class PostPasser {
     }
   }
 
- private:
   bool FixVariable(RToken& node) {
     RToken& owner = node.children[0];
     if (owner.kind != tok::Constant) return true;
