@@ -80,6 +80,11 @@ struct EndCase {
   double position, x, originX, pathSpeed;
 };
 
+std::string EndCaseName(const ::testing::TestParamInfo<EndCase>& info) {
+  static const char* const names[] = {"Stop", "Restart", "Continue", "Reverse"};
+  return std::string(names[info.param.endaction]) + (info.param.speed > 0 ? "Forward" : "Backward");
+}
+
 class PathEndTest : public PathFollowingTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(PathEndTest, EachEndActionAtEachEnd) {
@@ -102,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, PathEndTest,
                              // Backward, landing exactly on 0.
                              EndCase{kPathEndRestart, -25, 1, 100, 0, -25},
                              EndCase{kPathEndContinue, -25, 1, 0, -100, -25},
-                             EndCase{kPathEndReverse, -25, 0, 0, 0, 25}));
+                             EndCase{kPathEndReverse, -25, 0, 0, 0, 25}),
+                         EndCaseName);
 
 TEST_F(PathFollowingTest, ReverseBouncesBetweenTheEnds) {
   PathStart(*inst_, path_, false, kPathEndReverse, 0, 1, 30);
