@@ -5,6 +5,7 @@
 #include "motion_fixture.h"
 #include "world/collision.h"
 #include "world/motion.h"
+#include "world/step_phases.h"
 
 namespace hearth::test {
 namespace {
@@ -23,6 +24,29 @@ TEST_F(MotionCommandTest, SpeedAndVectorFollowEachOther) {
   EXPECT_DOUBLE_EQ(i->hspeed, 2);
   EXPECT_DOUBLE_EQ(i->vspeed, -2);
   EXPECT_DOUBLE_EQ(i->direction, 45);
+}
+
+TEST_F(MotionCommandTest, FrictionAndGravity) {
+  struct Case {
+    double speed, friction, gravity, gravityDirection;
+    double speedAfter, vspeedAfter;
+  } cases[] = {
+      {0.3, 0.5, 0, 270, 0, 0},       // friction never turns the motion round
+      {-2, 0.5, 0, 270, -1.5, 0},     // a negative speed slows towards 0 as well
+      {2, -0.5, 0, 270, 2.5, 0},      // negative friction accelerates
+      {0, 0, 0.5, 270, 0.5, 0.5},     // gravity down adds to vspeed
+      {0, 0.5, 0.5, 270, 0.5, 0.5},   // friction first (nothing to slow), then gravity
+  };
+  for (const Case& c : cases) {
+    CInstance* i = AddInstance(NewObject(), 0, 0);
+    i->SetSpeed(c.speed);
+    i->friction = c.friction;
+    i->gravity = c.gravity;
+    i->gravity_direction = c.gravityDirection;
+    ApplyFrictionGravity(*i);
+    EXPECT_DOUBLE_EQ(i->speed, c.speedAfter) << c.speed << " " << c.friction << " " << c.gravity;
+    EXPECT_DOUBLE_EQ(i->vspeed, c.vspeedAfter) << c.speed << " " << c.friction << " " << c.gravity;
+  }
 }
 
 TEST_F(MotionCommandTest, MoveTowardsPointSetsTheDirectionAndSpeed) {
