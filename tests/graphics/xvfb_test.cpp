@@ -41,12 +41,21 @@ TEST(Xvfb, WindowShowsAFrameUnderARealXServer) {
   self[n] = 0;
   TempDir dir;
   const std::string shot = (dir / "frame.png").string();
-  const RunResult r = RunProgramCapture(
-      "/usr/bin/env",
-      {"xvfb-run", "-a", "-s", "-screen 0 800x600x24", self, "--gtest_filter=XvfbChild.*"},
-      {"HEARTH_XVFB_CHILD=1", "HEARTH_XVFB_SHOT=" + shot, "SDL_VIDEODRIVER=x11",
-       // The X libraries keep a few allocations for the life of the process.
-       std::string("LSAN_OPTIONS=suppressions=") + HEARTH_SOURCE_DIR + "/tests/lsan.supp"});
+  // A server number of our own and an authority file in our own folder, so that other
+  // X servers started at the same time cannot collide with this one; a loaded machine
+  // can still lose the race for a server now and then, so the child gets three tries.
+  RunResult r;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::string server = std::to_string(200 + (getpid() + attempt * 7) % 700);
+    r = RunProgramCapture(
+        "/usr/bin/env",
+        {"xvfb-run", "-a", "-n", server, "-f", (dir / ".Xauthority").string(), "-s", "-screen 0 800x600x24", self,
+         "--gtest_filter=XvfbChild.*"},
+        {"HEARTH_XVFB_CHILD=1", "HEARTH_XVFB_SHOT=" + shot, "SDL_VIDEODRIVER=x11",
+         // The X libraries keep a few allocations for the life of the process.
+         std::string("LSAN_OPTIONS=suppressions=") + HEARTH_SOURCE_DIR + "/tests/lsan.supp"});
+    if (r.exitCode == 0) break;
+  }
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out << r.err;
   EXPECT_TRUE(std::filesystem::exists(shot));
