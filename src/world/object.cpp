@@ -62,6 +62,22 @@ std::string ObjectNameForErrors(int32_t index) { return ObjectName(index); }
 
 void SetFunctionNameResolver(FunctionNameResolver resolver) { Resolver() = resolver; }
 
+CAction StandardCodeAction(const std::string& text) {
+  CAction a;
+  a.libraryId = 1;
+  a.actionId = 603;
+  a.kind = ActionCode;
+  a.canApplyTo = true;
+  a.execType = ExecCode;
+  a.argumentCount = 1;
+  a.argumentKindCount = 1;
+  a.argumentKinds[0] = 1;
+  a.argumentTextCount = 1;
+  a.argumentTexts[0] = text;
+  a.appliesTo = -1;
+  return a;
+}
+
 bool ReadActionRecord(CStream& s, CAction& a) {
   if (s.ReadInteger() != kActionRecordVersion) return false;
   a.libraryId = s.ReadInteger();

@@ -79,6 +79,10 @@ struct CObject {
   std::array<std::vector<CEvent>, kEventTypeCount> events;
 };
 
+// The code action game files carry for a piece of code (library 1, action 603, one
+// text argument); the game builder writes it and tests build objects with it.
+CAction StandardCodeAction(const std::string& text);
+
 // Resolves an action's function name to its reference (scripts, then extension
 // functions, then built-in functions); -1 when nothing has the name.
 using FunctionNameResolver = int32_t (*)(std::string_view name);

@@ -14,23 +14,10 @@ namespace {
 using test::RunProgramCapture;
 using test::TempDir;
 
-CAction CodeAction(const std::string& text) {
-  CAction a;
-  a.libraryId = 1;
-  a.actionId = 603;
-  a.kind = ActionCode;
-  a.execType = ExecCode;
-  a.canApplyTo = true;
-  a.argumentCount = a.argumentKindCount = a.argumentTextCount = 1;
-  a.argumentKinds[0] = 1;
-  a.argumentTexts[0] = text;
-  return a;
-}
-
 void SetCode(CObject& object, int type, int number, const std::string& text) {
   auto& events = object.events[static_cast<size_t>(type)];
   if (events.size() <= static_cast<size_t>(number)) events.resize(static_cast<size_t>(number) + 1);
-  events[static_cast<size_t>(number)].actions = {CodeAction(text)};
+  events[static_cast<size_t>(number)].actions = {StandardCodeAction(text)};
 }
 
 // A counter object in two rooms: the first room is left after two steps, the game

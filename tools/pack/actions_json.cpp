@@ -122,21 +122,7 @@ Json WriteAction(const CAction& a, const fs::path& dir, const std::string& stem,
 
 }  // namespace
 
-CAction MakeCodeAction(const std::string& storedText) {
-  CAction a;
-  a.libraryId = 1;
-  a.actionId = 603;
-  a.kind = ActionCode;
-  a.canApplyTo = true;
-  a.execType = ExecCode;
-  a.argumentCount = 1;
-  a.argumentKindCount = 1;
-  a.argumentKinds[0] = 1;
-  a.argumentTextCount = 1;
-  a.argumentTexts[0] = storedText;
-  a.appliesTo = -1;
-  return a;
-}
+CAction MakeCodeAction(const std::string& storedText) { return StandardCodeAction(storedText); }
 
 CEvent ReadActionList(const Fields& f, const fs::path& dir, const ProjectNames& names) {
   CEvent event;
