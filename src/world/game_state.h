@@ -17,7 +17,6 @@ struct GameState {
   int32_t NewRoomRequest = kNoRequest;
   bool GamePaused = false;
   int32_t Fps = 0;
-  bool AutomaticDraw = true;
   int32_t TransitionKind = 0;
   int32_t StepCounter = 0;
   std::string pendingLoadName;
