@@ -24,7 +24,8 @@ bool KnownMessage(std::string_view m) {
   for (const char* known : kMessages) {
     if (m == known) return true;
   }
-  return false;
+  // Shown while loading goes on, for actions naming a function nothing defines.
+  return m.rfind("Failed to locate action function ", 0) == 0;
 }
 
 }  // namespace
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string last;
   hearth::SetMessageSink([&](std::string_view m) {
     if (!KnownMessage(m)) std::abort();
-    last = std::string(m);
+    if (m.rfind("Failed to locate", 0) != 0) last = std::string(m);
   });
   hearth::CStream file(std::vector<uint8_t>(data, data + size));
   const bool ok = hearth::LoadGameFromStream(file);
