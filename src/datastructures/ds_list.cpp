@@ -71,24 +71,8 @@ void CDS_List::Shuffle() {
   }
 }
 
-std::string CDS_List::Write() const {
-  CStream s;
-  s.WriteInteger(kTextKind);
-  s.WriteInteger(Size());
-  for (const RValue& v : values_) WriteDsValue(s, v);
-  return StreamToHex(s);
-}
+std::string CDS_List::Write() const { return WriteValueSequence(kTextKind, values_); }
 
-bool CDS_List::Read(std::string_view text) {
-  CStream s;
-  if (!OpenDsText(text, kTextKind, s) || s.Remaining() < 4) return false;
-  int32_t count = s.ReadInteger();
-  if (!CountFits(s, count)) return false;
-  std::vector<RValue> values(static_cast<size_t>(count));
-  for (RValue& v : values)
-    if (!ReadDsValue(s, v)) return false;
-  values_ = std::move(values);
-  return true;
-}
+bool CDS_List::Read(std::string_view text) { return ReadValueSequence(text, kTextKind, values_); }
 
 }  // namespace hearth

@@ -37,4 +37,25 @@ bool OpenDsText(std::string_view text, int32_t kindNumber, CStream& stream) {
   return stream.ReadInteger() == kindNumber;
 }
 
+std::string WriteValueSequence(int32_t kindNumber, const std::vector<RValue>& values) {
+  CStream s;
+  s.WriteInteger(kindNumber);
+  s.WriteInteger(static_cast<int32_t>(values.size()));
+  for (const RValue& v : values) WriteDsValue(s, v);
+  return StreamToHex(s);
+}
+
+bool ReadValueSequence(std::string_view text, int32_t kindNumber, std::vector<RValue>& values) {
+  CStream s;
+  if (!OpenDsText(text, kindNumber, s) || s.Remaining() < 4) return false;
+  const int32_t count = s.ReadInteger();
+  if (!CountFits(s, count)) return false;
+  std::vector<RValue> read(static_cast<size_t>(count));
+  for (RValue& v : read) {
+    if (!ReadDsValue(s, v)) return false;
+  }
+  values = std::move(read);
+  return true;
+}
+
 }  // namespace hearth

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "code/rvalue.h"
 #include "runner/stream.h"
@@ -51,5 +52,11 @@ bool CountFits(const CStream& stream, int64_t count);
 // number, or nullopt-like false when the text is for another kind. Throws
 // std::invalid_argument when the text is not hexadecimal.
 bool OpenDsText(std::string_view text, int32_t kindNumber, CStream& stream);
+
+// The text form of a structure that is a plain sequence of values (stacks, lists):
+// the kind number, the count, then each value. Read refuses a text that does not fit
+// and leaves values untouched then.
+std::string WriteValueSequence(int32_t kindNumber, const std::vector<RValue>& values);
+bool ReadValueSequence(std::string_view text, int32_t kindNumber, std::vector<RValue>& values);
 
 }  // namespace hearth
