@@ -61,6 +61,17 @@ class Parser {
     return true;
   }
 
+  // Statements up to the closing }, which is consumed; appended to node's children.
+  bool StatementsUntilEnd(RToken& node) {
+    while (Cur().kind != tok::EndKw) {
+      if (Cur().kind == tok::End) return Fail("Symbol } expected.");
+      node.children.emplace_back();
+      if (!Statement(node.children.back())) return false;
+    }
+    ++p_;
+    return true;
+  }
+
   bool Statement(RToken& node) {
     if (StackNearlyExhausted()) return Fail(kTooDeep);
     if (!StatementBody(node)) return false;
@@ -83,13 +94,7 @@ class Parser {
         ++p_;
         node.kind = tok::Block;
         node.position = Cur().position;
-        while (Cur().kind != tok::EndKw) {
-          if (Cur().kind == tok::End) return Fail("Symbol } expected.");
-          node.children.emplace_back();
-          if (!Statement(node.children.back())) return false;
-        }
-        ++p_;
-        return true;
+        return StatementsUntilEnd(node);
       }
       case tok::If: {
         StartKeyword(node);
@@ -150,13 +155,7 @@ class Parser {
         node.children.resize(1);
         if (!Expression(node.children[0])) return false;
         if (!Expect(tok::Begin, "Symbol { expected.")) return false;
-        while (Cur().kind != tok::EndKw) {
-          if (Cur().kind == tok::End) return Fail("Symbol } expected.");
-          node.children.emplace_back();
-          if (!Statement(node.children.back())) return false;
-        }
-        ++p_;
-        return true;
+        return StatementsUntilEnd(node);
       }
       case tok::Case: {
         StartKeyword(node);
