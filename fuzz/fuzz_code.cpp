@@ -13,8 +13,9 @@
 #include "code/interpreter.h"
 #include "code/scripts.h"
 #include "code/variables.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 #include "world/instance_lists.h"
+#include "runner/assemble.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ using namespace hearth;
 // Only the language's own functions: others would touch files, windows or sound.
 bool Setup() {
   RegisterBuiltinVariables();
+  InstallHooks();
   DefineBuiltinConstants();
   ResetGlobalVariables();
   Runner().options.headless = true;

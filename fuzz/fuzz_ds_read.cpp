@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "datastructures/ds_tables.h"
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "resources/bitmap32.h"
 #include "resources/picture_file.h"
-#include "runner/stream.h"
+#include "base/stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace hearth;

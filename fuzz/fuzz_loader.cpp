@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "runner/game_loader.h"
-#include "runner/messages.h"
-#include "runner/runner_state.h"
+#include "base/messages.h"
+#include "base/runner_state.h"
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include "world/instance_ops.h"
 #include "world/object.h"
 #include "world/room.h"
+#include "runner/assemble.h"
 
 namespace hearth {
 namespace {
@@ -58,8 +59,7 @@ CAction CodeAction(const std::string& text) {
 
 // A room of n instances (half of each object) at about one per 40 × 40 pixels.
 double SetUpRoom(int n, CRoom& room) {
-  RegisterAllFunctions();
-  RegisterBuiltinVariables();
+  AssembleRunner();
   DefineBuiltinConstants();
   ResetGlobalVariables();
   Sprites().Clear();

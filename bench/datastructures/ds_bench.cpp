@@ -12,6 +12,7 @@
 
 #include "code/function_registry.h"
 #include "datastructures/ds_tables.h"
+#include "runner/assemble.h"
 
 namespace hearth {
 namespace {
@@ -255,7 +256,7 @@ void GridValueFloor(benchmark::State& state) {
 
 // The same map work through the built-in functions, as compiled code reaches it.
 void MapThroughFunctions(benchmark::State& state) {
-  RegisterAllFunctions();
+  AssembleRunner();
   const auto& fs = RegisteredFunctions();
   auto handler = [&fs](const char* name) { return fs[static_cast<size_t>(FindBuiltinFunction(name))].handler; };
   BuiltinFunction create = handler("ds_map_create"), add = handler("ds_map_add"),

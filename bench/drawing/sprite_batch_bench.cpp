@@ -17,7 +17,7 @@
 #include "graphics/window.h"
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "system/ini_file.h"
 #include "system/registry_store.h"
 #include "system/system_state.h"
+#include "runner/assemble.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct Scratch {
     fs::create_directories(dir / "Data" / "Levels");
     previous = fs::current_path();
     fs::current_path(dir);
-    hearth::RegisterAllFunctions();
+    hearth::AssembleRunner();
   }
   ~Scratch() {
     hearth::CloseAllGameFiles();

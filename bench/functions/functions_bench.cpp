@@ -4,12 +4,13 @@
 
 #include "code/constants.h"
 #include "code/function_registry.h"
+#include "runner/assemble.h"
 
 namespace hearth {
 namespace {
 
 BuiltinFunction Handler(const char* name) {
-  RegisterAllFunctions();
+  AssembleRunner();
   return RegisteredFunctions()[FindBuiltinFunction(name)].handler;
 }
 

@@ -10,7 +10,7 @@
 #include "code/constants.h"
 #include "code/function_registry.h"
 #include "code/variables.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 #include "world/action_list.h"
 #include "world/event_lists.h"
 #include "world/event_names.h"
@@ -18,14 +18,14 @@
 #include "world/object.h"
 #include "world/room.h"
 #include "world/room_runtime.h"
+#include "runner/assemble.h"
 
 namespace {
 
 using namespace hearth;
 
 void Prepare() {
-  RegisterAllFunctions();
-  RegisterBuiltinVariables();
+  AssembleRunner();
   DefineBuiltinConstants();
   ResetGlobalVariables();
   Objects().Clear();

@@ -16,14 +16,14 @@
 #include "world/instance_lists.h"
 #include "world/instance_ops.h"
 #include "world/object.h"
+#include "runner/assemble.h"
 
 namespace {
 
 using namespace hearth;
 
 void SetUpRoom(int instances, const char* stepCode) {
-  RegisterAllFunctions();
-  RegisterBuiltinVariables();
+  AssembleRunner();
   DefineBuiltinConstants();
   ResetGlobalVariables();
   Objects().Clear();

@@ -5,7 +5,6 @@
 #include "code/error_report.h"
 #include "code/scripts.h"
 #include "code/variables.h"
-#include "world/builtin_variables_world.h"
 
 namespace hearth {
 
@@ -70,26 +69,6 @@ void RegisterArgumentVariables() {
 void RegisterErrorVariables() {
   RegisterBuiltinVariable("error_occurred", &GetErrorOccurred, &SetErrorOccurred, true);
   RegisterBuiltinVariable("error_last", &GetErrorLast, &SetErrorLast, true);
-}
-
-void RegisterBuiltinVariables() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  // In table order: instance variables first, then the global ones.
-  RegisterInstanceVariables();
-  RegisterArgumentRelativeVariable();
-  RegisterArgumentVariables();
-  RegisterRoomChangeVariables();
-  RegisterScoreVariables();
-  RegisterProgramVariables();
-  RegisterRoomVariables();
-  RegisterInputVariables();
-  RegisterCaptionVariables();
-  RegisterTimeVariables();
-  RegisterEventVariables();
-  RegisterSecureModeVariable();
-  RegisterErrorVariables();
 }
 
 }  // namespace hearth

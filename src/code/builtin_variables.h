@@ -1,12 +1,8 @@
 #pragma once
-// Registration of the built-in variables in their fixed order (their ids are their
-// positions). Families of variables sit with their subsystems and are called from
-// RegisterBuiltinVariables in table order.
+// The language's own built-in variable families. Each family of built-in variables sits
+// with its subsystem; the runner calls them in table order (ids are positions).
 
 namespace hearth {
-
-// Runs once; later calls do nothing.
-void RegisterBuiltinVariables();
 
 // The language's own variables: the script arguments and the error state.
 void RegisterArgumentVariables();

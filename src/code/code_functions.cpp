@@ -92,6 +92,7 @@ bool ReadCodeFile(std::string_view path, std::string& text) {
 }
 
 void SetDebugTextSink(DebugTextSink sink) { Sink() = sink; }
+DebugTextSink GetDebugTextSink() { return Sink(); }
 
 void RegisterCodeFunctions() {
   RegisterFunction("execute_string", &ExecuteString, -1);

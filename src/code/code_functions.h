@@ -17,5 +17,6 @@ bool ReadCodeFile(std::string_view path, std::string& text);
 // are written to standard output, one per line.
 using DebugTextSink = void (*)(std::string_view text);
 void SetDebugTextSink(DebugTextSink sink);
+DebugTextSink GetDebugTextSink();
 
 }  // namespace hearth

@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "code/code.h"
+#include "code/instance_access.h"
 #include "code/interpreter.h"
 #include "code/scripts.h"
-#include "runner/messages.h"
-#include "runner/runner_state.h"
-#include "world/instance.h"
+#include "base/messages.h"
+#include "base/runner_state.h"
 
 namespace hearth {
 
@@ -154,6 +154,8 @@ Constants::Constants() {
             0);
 }
 
+ResourceNameLookup GetResourceNameLookup(ResourceKind kind) { return Table().lookups[static_cast<int>(kind)]; }
+
 ResourceNameLookup SetResourceNameLookup(ResourceKind kind, ResourceNameLookup lookup) {
   return std::exchange(Table().lookups[static_cast<int>(kind)], lookup);
 }
@@ -211,8 +213,8 @@ bool DefineUserConstant(std::string_view rawName, std::string_view valueText) {
   RValue value;
   bool ok = code.Compile();
   if (ok) {
-    CInstance scratch(0, 0);
-    ok = ExecuteCodeValue(&scratch, &scratch, &code, value);
+    CInstance* scratch = Instances().detached();
+    ok = ExecuteCodeValue(scratch, scratch, &code, value);
   }
   if (!ok) {
     ShowMessage("Value for constant " + std::string(name) + "  is not valid.");

@@ -16,6 +16,7 @@ enum class ResourceKind { Object, Sprite, Sound, Background, Path, Font, TimeLin
 using ResourceNameLookup = int (*)(std::string_view name);
 // Returns the lookup it replaces.
 ResourceNameLookup SetResourceNameLookup(ResourceKind kind, ResourceNameLookup lookup);
+ResourceNameLookup GetResourceNameLookup(ResourceKind kind);
 
 struct ConstantEntry {
   std::string name;

@@ -6,7 +6,7 @@
 #include "code/code.h"
 #include "code/event_context.h"
 #include "platform/error_window.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 
 namespace hearth {
 
@@ -128,6 +128,7 @@ void ReportError(std::string_view text, bool fatal) {
   }
   state.last = std::string(text);
   state.occurred = true;
+  ++state.reportedCount;
   if (fatal) {
     state.ending = true;
     if (GetErrorHooks().endGame) GetErrorHooks().endGame();

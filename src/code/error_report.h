@@ -2,6 +2,7 @@
 // The one way in which errors are reported: compile and run-time errors get their
 // heading here and are shown, logged and kept for "error_occurred"/"error_last".
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,7 +15,10 @@ struct ErrorState {
   bool occurred = false;  // "error_occurred"
   std::string last;       // "error_last"
   bool logWritten = false;
-  bool ending = false;  // the game is ending because of an error
+  bool ending = false;  // a fatal error was reported: the game is ending because of it
+  // Every error reported so far, whatever the game later sets "error_occurred" to:
+  // what decides whether a run succeeded.
+  int64_t reportedCount = 0;
 };
 ErrorState& GetErrorState();
 

@@ -31,9 +31,6 @@ void RegisterFunction(std::string_view name, BuiltinFunction handler, int argume
 int FindBuiltinFunction(std::string_view name);
 const std::vector<RegisteredFunction>& RegisteredFunctions();
 
-// Runs every family's registration once, in the fixed family order.
-void RegisterAllFunctions();
-
 // The one index space of everything callable.
 inline constexpr int32_t kFirstScriptIndex = 100000;
 inline constexpr int32_t kFirstExtensionIndex = 500000;

@@ -7,15 +7,14 @@
 #include <string>
 
 #include "code/error_report.h"
+#include "code/instance_access.h"
 #include "code/function_registry.h"
 #include "code/operators.h"
 #include "code/scripts.h"
 #include "code/stack_guard.h"
 #include "code/tokens.h"
 #include "code/variables.h"
-#include "runner/runner_state.h"
-#include "world/instance.h"
-#include "world/instance_lists.h"
+#include "base/runner_state.h"
 
 namespace hearth {
 
@@ -44,6 +43,9 @@ struct Context {
   CInstance* other;
   const CCode* code;
   std::optional<CVariableList> locals;
+  // The variables of self and other, looked up once whenever they change.
+  CVariableList* selfVariables;
+  CVariableList* otherVariables;
 };
 
 struct Target {
@@ -60,9 +62,11 @@ int Fail(const Context& c, int32_t position, std::string_view message) {
 int Evaluate(Context& c, const RToken& node, RValue& out);
 int Execute(Context& c, const RToken& node, RValue& result);
 
+bool Live(const CInstance* inst) { return Instances().live(inst); }
+
 CInstance* FirstLive(const std::vector<CInstance*>& list) {
   for (CInstance* inst : list) {
-    if (!inst->destroyed) return inst;
+    if (Live(inst)) return inst;
   }
   return nullptr;
 }
@@ -118,7 +122,7 @@ bool ReadTarget(Context& c, const Target& t, RValue& out, int32_t* hint) {
     case kOwnerOther: return GetInstanceVariable(c.other, t.id, t.index, out, hint);
     case kOwnerSelf: return GetInstanceVariable(c.self, t.id, t.index, out, hint);
     case kOwnerAll: {
-      CInstance* inst = FirstLive(RoomInstances().All());
+      CInstance* inst = FirstLive(Instances().all());
       return inst && GetInstanceVariable(inst, t.id, t.index, out, hint);
     }
     default: break;
@@ -126,10 +130,10 @@ bool ReadTarget(Context& c, const Target& t, RValue& out, int32_t* hint) {
   if (t.owner < 0) return false;
   CInstance* inst = nullptr;
   if (t.owner >= kFirstInstanceId) {
-    inst = RoomInstances().FindById(t.owner, false);
-    if (inst && inst->destroyed) inst = nullptr;
+    inst = Instances().findById(t.owner, false);
+    if (inst && !Live(inst)) inst = nullptr;
   } else {
-    inst = FirstLive(RoomInstances().OfObject(t.owner));
+    inst = FirstLive(Instances().ofObject(t.owner));
   }
   return inst && GetInstanceVariable(inst, t.id, t.index, out, hint);
 }
@@ -151,7 +155,7 @@ bool WriteEach(const std::vector<CInstance*>& list, const Target& t, const RValu
   const size_t n = list.size();
   for (size_t i = 0; i < n && i < list.size(); ++i) {
     CInstance* inst = list[i];
-    if (!inst->destroyed) ok = SetInstanceVariable(inst, t.id, t.index, value);
+    if (Live(inst)) ok = SetInstanceVariable(inst, t.id, t.index, value);
   }
   return ok;
 }
@@ -172,16 +176,16 @@ bool WriteTarget(Context& c, const Target& t, const RValue& value, int32_t* hint
     case kOwnerNoone: return false;
     case kOwnerOther: return SetInstanceVariable(c.other, t.id, t.index, value, hint);
     case kOwnerSelf: return SetInstanceVariable(c.self, t.id, t.index, value, hint);
-    case kOwnerAll: return WriteEach(RoomInstances().All(), t, value);
+    case kOwnerAll: return WriteEach(Instances().all(), t, value);
     default: break;
   }
   if (t.owner < 0) return false;
   if (t.owner >= kFirstInstanceId) {
-    CInstance* inst = RoomInstances().FindById(t.owner, true);
-    if (!inst || inst->destroyed) return true;
+    CInstance* inst = Instances().findById(t.owner, true);
+    if (!inst || !Live(inst)) return true;
     return SetInstanceVariable(inst, t.id, t.index, value);
   }
-  return WriteEach(RoomInstances().OfObject(t.owner), t, value);
+  return WriteEach(Instances().ofObject(t.owner), t, value);
 }
 
 int Call(Context& c, const RToken& node, RValue& out) {
@@ -230,8 +234,8 @@ const RValue* PlainCell(Context& c, const RToken& node) {
     case kOwnerUnwritten:
       if (id <= kLastBuiltinInstanceId) return nullptr;
       if (IsGlobalVar(id)) return GlobalVariables().Find(id, 0, &node.hint);
-      return c.self->localVariables.Find(id, 0, &node.hint);
-    case kOwnerSelf: return id > kLastBuiltinInstanceId ? c.self->localVariables.Find(id, 0, &node.hint) : nullptr;
+      return c.selfVariables->Find(id, 0, &node.hint);
+    case kOwnerSelf: return id > kLastBuiltinInstanceId ? c.selfVariables->Find(id, 0, &node.hint) : nullptr;
     case kOwnerGlobal: return GlobalVariables().Find(id, 0, &node.hint);
     default: return nullptr;
   }
@@ -336,15 +340,15 @@ RValue* StoredCell(Context& c, const Target& t, int32_t* hint) {
       if (IsGlobalVar(t.id)) {
         list = &GlobalVariables();
       } else if (t.id > kLastBuiltinInstanceId) {
-        list = &c.self->localVariables;
+        list = c.selfVariables;
       }
       break;
     case kOwnerGlobal: list = &GlobalVariables(); break;
     case kOwnerSelf:
-      if (t.id > kLastBuiltinInstanceId) list = &c.self->localVariables;
+      if (t.id > kLastBuiltinInstanceId) list = c.selfVariables;
       break;
     case kOwnerOther:
-      if (t.id > kLastBuiltinInstanceId) list = &c.other->localVariables;
+      if (t.id > kLastBuiltinInstanceId) list = c.otherVariables;
       break;
     default: break;
   }
@@ -418,11 +422,17 @@ int EvaluateCondition(Context& c, const RToken& node, double& value, const char*
 int RunFor(Context& c, CInstance* instance, const RToken& body, RValue& result) {
   CInstance* savedSelf = c.self;
   CInstance* savedOther = c.other;
+  CVariableList* savedSelfVariables = c.selfVariables;
+  CVariableList* savedOtherVariables = c.otherVariables;
   c.other = c.self;
+  c.otherVariables = c.selfVariables;
   c.self = instance;
+  c.selfVariables = &Instances().variables(instance);
   const int s = Execute(c, body, result);
   c.self = savedSelf;
   c.other = savedOther;
+  c.selfVariables = savedSelfVariables;
+  c.otherVariables = savedOtherVariables;
   return s;
 }
 
@@ -431,7 +441,7 @@ int WithEach(Context& c, const std::vector<CInstance*>& list, const RToken& body
   for (size_t i = 0; i < n && i < list.size(); ++i) {
     if (OutOfSteps()) return Fail(c, body.position, kNoSteps);
     CInstance* inst = list[i];
-    if (inst->destroyed) continue;
+    if (!Live(inst)) continue;
     const int s = RunFor(c, inst, body, result);
     if (s == kStatusNormal || s == kStatusContinue) continue;
     return s == kStatusBreak ? kStatusNormal : s;
@@ -454,15 +464,15 @@ int With(Context& c, const RToken& node, RValue& result) {
   } else if (w == kOwnerOther) {
     s = RunFor(c, c.other, body, result);
   } else if (w == kOwnerAll) {
-    s = WithEach(c, RoomInstances().All(), body, result);
+    s = WithEach(c, Instances().all(), body, result);
   } else if (w >= kFirstInstanceId) {
-    for (CInstance* inst : RoomInstances().All()) {
-      if (inst->id != w) continue;
-      if (!inst->destroyed) s = RunFor(c, inst, body, result);
+    for (CInstance* inst : Instances().all()) {
+      if (Instances().id(inst) != w) continue;
+      if (Live(inst)) s = RunFor(c, inst, body, result);
       break;
     }
   } else {
-    s = WithEach(c, RoomInstances().OfObject(w), body, result);
+    s = WithEach(c, Instances().ofObject(w), body, result);
   }
   return s == kStatusContinue ? kStatusNormal : s;
 }
@@ -592,7 +602,8 @@ bool ExecuteCode(CInstance* self, CInstance* other, const CCode* code, RValue& r
     RecordCodeError(code, 0, "Internal Error: Executing code for nil instance.");
     return false;
   }
-  Context c{self, other, code, std::nullopt};
+  const InstanceAccess& access = Instances();
+  Context c{self, other, code, std::nullopt, &access.variables(self), &access.variables(other)};
   const RToken& root = code->Root();
   int status = kStatusNormal;
   if (code->Kind() == 2) {
@@ -624,8 +635,8 @@ void SetExecutionStepLimit(int64_t steps) {
 }
 
 CInstance* FindInstanceById(int32_t id) {
-  CInstance* inst = RoomInstances().FindById(id, false);
-  return inst && !inst->destroyed ? inst : nullptr;
+  CInstance* inst = Instances().findById(id, false);
+  return inst && Live(inst) ? inst : nullptr;
 }
 
 }  // namespace hearth

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 
 namespace hearth {
 

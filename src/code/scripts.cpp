@@ -4,7 +4,7 @@
 
 #include "code/error_report.h"
 #include "code/interpreter.h"
-#include "runner/scramble.h"
+#include "base/scramble.h"
 
 namespace hearth {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "code/code.h"
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth {
 

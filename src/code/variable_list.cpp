@@ -1,7 +1,7 @@
 #include "code/variable_list.h"
 
-#include "runner/runner_state.h"
-#include "runner/stream.h"
+#include "base/runner_state.h"
+#include "base/stream.h"
 
 namespace hearth {
 

@@ -2,9 +2,9 @@
 
 #include <unordered_map>
 
-#include "runner/messages.h"
-#include "runner/stream.h"
-#include "world/instance.h"
+#include "code/instance_access.h"
+#include "base/messages.h"
+#include "base/stream.h"
 
 namespace hearth {
 
@@ -78,7 +78,7 @@ std::string VariableName(int32_t id) {
 }
 
 bool GetInstanceVariable(CInstance* instance, int32_t id, int32_t index, RValue& out, int32_t* hint) {
-  if (id > kLastBuiltinInstanceId) return instance->localVariables.GetValue(id, index, out, hint);
+  if (id > kLastBuiltinInstanceId) return Instances().variables(instance).GetValue(id, index, out, hint);
   const auto& b = Names().builtins;
   if (id < 0 || static_cast<size_t>(id) >= b.size() || !b[static_cast<size_t>(id)].get) return false;
   return b[static_cast<size_t>(id)].get(instance, index, out);
@@ -86,7 +86,7 @@ bool GetInstanceVariable(CInstance* instance, int32_t id, int32_t index, RValue&
 
 bool SetInstanceVariable(CInstance* instance, int32_t id, int32_t index, const RValue& value, int32_t* hint) {
   if (id > kLastBuiltinInstanceId) {
-    instance->localVariables.SetValue(id, index, value, hint);
+    Instances().variables(instance).SetValue(id, index, value, hint);
     return true;
   }
   const auto& b = Names().builtins;

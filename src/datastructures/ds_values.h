@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "code/rvalue.h"
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth {
 

@@ -12,7 +12,7 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "resources/texture_maker.h"
-#include "runner/messages.h"
+#include "base/messages.h"
 
 namespace hearth {
 

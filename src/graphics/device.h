@@ -8,7 +8,7 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "graphics/vertex.h"
+#include "platform/vertex.h"
 
 namespace hearth {
 

@@ -8,7 +8,7 @@
 #include "graphics/room_frame.h"
 #include "graphics/screenshot.h"
 #include "graphics/window.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 
 namespace hearth {
 

@@ -1,6 +1,5 @@
 #include "graphics/graphics_functions.h"
 
-#include "graphics/room_drawing.h"
 
 namespace hearth {
 
@@ -10,7 +9,6 @@ void RegisterGraphicsFunctions() {
   RegisterDrawingFunctions();
   RegisterSpriteDrawingFunctions();
   RegisterTextFunctions();
-  RegisterRoomDrawing();
 }
 
 }  // namespace hearth

@@ -6,8 +6,8 @@
 #include "resources/background.h"
 #include "resources/font.h"
 #include "resources/sprite_list.h"
-#include "runner/messages.h"
-#include "runner/runner_state.h"
+#include "base/messages.h"
+#include "base/runner_state.h"
 
 namespace hearth {
 

@@ -12,6 +12,7 @@ RoomFrameDrawer& Drawer() {
 }  // namespace
 
 void SetRoomFrameDrawer(RoomFrameDrawer drawer) { Drawer() = drawer; }
+RoomFrameDrawer GetRoomFrameDrawer() { return Drawer(); }
 
 void DrawRoomFrameIfAny() {
   if (Drawer()) Drawer()();

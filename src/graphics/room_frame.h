@@ -6,6 +6,7 @@ namespace hearth {
 
 using RoomFrameDrawer = void (*)();
 void SetRoomFrameDrawer(RoomFrameDrawer drawer);
+RoomFrameDrawer GetRoomFrameDrawer();
 // Draws the current room when room drawing has registered; otherwise nothing.
 void DrawRoomFrameIfAny();
 

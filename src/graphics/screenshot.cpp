@@ -7,7 +7,7 @@
 #include <map>
 
 #include "graphics/device.h"
-#include "runner/bmp_codec.h"
+#include "base/bmp_codec.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -97,6 +97,7 @@ void DrawBackgroundTiled(const CBackground& b, bool htiled, bool vtiled, double 
 }
 
 void SetImageIndexReader(ImageIndexReader reader) { IndexReader() = reader; }
+ImageIndexReader GetImageIndexReader() { return IndexReader(); }
 
 int SubimageFor(CInstance* self, double subimage) {
   const int frame = RoundInt(subimage);
@@ -106,6 +107,7 @@ int SubimageFor(CInstance* self, double subimage) {
 }
 
 void SetRoomAreaReader(TileAreaReader reader) { AreaReader() = reader; }
+TileAreaReader GetRoomAreaReader() { return AreaReader(); }
 
 TileArea RoomArea() {
   if (AreaReader()) return AreaReader()();

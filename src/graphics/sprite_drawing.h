@@ -45,6 +45,7 @@ void DrawBackgroundTiled(const CBackground& b, bool htiled, bool vtiled, double 
 // reader; without it the calling instance counts as showing frame 0.
 using ImageIndexReader = double (*)(CInstance* self);
 void SetImageIndexReader(ImageIndexReader reader);
+ImageIndexReader GetImageIndexReader();
 // The frame a built-in draws: the subimage, or floor(image_index) when negative.
 int SubimageFor(CInstance* self, double subimage);
 
@@ -52,6 +53,7 @@ int SubimageFor(CInstance* self, double subimage);
 // without it the area is the device region.
 using TileAreaReader = TileArea (*)();
 void SetRoomAreaReader(TileAreaReader reader);
+TileAreaReader GetRoomAreaReader();
 TileArea RoomArea();
 
 }  // namespace hearth

@@ -16,7 +16,7 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "graphics/vertex.h"
+#include "platform/vertex.h"
 
 namespace hearth {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 
 namespace hearth {
 

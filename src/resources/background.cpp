@@ -2,10 +2,9 @@
 
 #include <memory>
 
-#include "code/constants.h"
 #include "resources/picture_file.h"
 #include "resources/texture_maker.h"
-#include "runner/sections.h"
+#include "base/sections.h"
 
 namespace hearth {
 
@@ -119,10 +118,6 @@ std::string NewName(int index) { return "__newbackground" + std::to_string(index
 
 ResourceList<CBackground>& Backgrounds() {
   static ResourceList<CBackground> list;
-  static const bool registered = (SetResourceNameLookup(ResourceKind::Background,
-                                                        [](std::string_view name) { return BackgroundFind(name); }),
-                                  true);
-  (void)registered;
   return list;
 }
 

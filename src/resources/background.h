@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "resources/bitmap32.h"
-#include "runner/resource_list.h"
-#include "runner/stream.h"
+#include "base/resource_list.h"
+#include "base/stream.h"
 
 namespace hearth {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth {
 

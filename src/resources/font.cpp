@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "code/constants.h"
 #include "resources/sprite_list.h"
 #include "resources/texture_maker.h"
-#include "runner/sections.h"
+#include "base/sections.h"
 
 namespace hearth {
 
@@ -142,9 +141,6 @@ std::unique_ptr<CFont> SpriteFont(int sprite, int first, bool proportional, int 
 
 ResourceList<CFont>& Fonts() {
   static ResourceList<CFont> list;
-  static const bool registered =
-      (SetResourceNameLookup(ResourceKind::Font, [](std::string_view name) { return FontFind(name); }), true);
-  (void)registered;
   return list;
 }
 

@@ -5,8 +5,7 @@
 #include <memory>
 #include <numbers>
 
-#include "code/constants.h"
-#include "runner/sections.h"
+#include "base/sections.h"
 
 namespace hearth {
 
@@ -261,9 +260,6 @@ std::string NewName(int index) { return "__newpath" + std::to_string(index); }
 
 ResourceList<CPath>& Paths() {
   static ResourceList<CPath> list;
-  static const bool registered =
-      (SetResourceNameLookup(ResourceKind::Path, [](std::string_view name) { return PathFind(name); }), true);
-  (void)registered;
   return list;
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <new>
 
-#include "runner/bmp_codec.h"
+#include "base/bmp_codec.h"
 
 namespace hearth {
 

@@ -8,7 +8,7 @@
 
 #include "resources/bitmap32.h"
 #include "resources/collision_mask.h"
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth {
 

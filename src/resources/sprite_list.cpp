@@ -2,8 +2,7 @@
 
 #include <memory>
 
-#include "code/constants.h"
-#include "runner/sections.h"
+#include "base/sections.h"
 
 namespace hearth {
 
@@ -23,9 +22,6 @@ SpriteLoadOptions ForAlpha(SpriteLoadOptions o) {
 
 ResourceList<CSprite>& Sprites() {
   static ResourceList<CSprite> list;
-  static const bool registered =
-      (SetResourceNameLookup(ResourceKind::Sprite, [](std::string_view name) { return SpriteFind(name); }), true);
-  (void)registered;
   return list;
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "resources/sprite.h"
-#include "runner/resource_list.h"
+#include "base/resource_list.h"
 
 namespace hearth {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 
 namespace hearth {
 

@@ -4,11 +4,11 @@
 #include <exception>
 
 #include "runner/loading_window.h"
-#include "runner/messages.h"
-#include "runner/runner_state.h"
-#include "runner/scramble.h"
-#include "runner/sections.h"
-#include "runner/temp_directory.h"
+#include "base/messages.h"
+#include "base/runner_state.h"
+#include "base/scramble.h"
+#include "runner/section_table.h"
+#include "base/temp_directory.h"
 
 namespace hearth {
 

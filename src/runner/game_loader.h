@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth {
 

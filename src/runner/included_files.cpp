@@ -8,8 +8,8 @@
 
 #include "code/error_report.h"
 #include "code/function_registry.h"
-#include "runner/runner_state.h"
-#include "runner/temp_directory.h"
+#include "base/runner_state.h"
+#include "base/temp_directory.h"
 #include "system/game_path.h"
 
 namespace hearth {

@@ -9,7 +9,7 @@
 
 #include "resources/font.h"
 #include "runner/game_loader.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 
 namespace hearth {
 

@@ -10,8 +10,8 @@
 #include "runner/game_loader.h"
 #include "runner/included_files.h"
 #include "runner/loading_window.h"
-#include "runner/messages.h"
-#include "runner/runner_state.h"
+#include "base/messages.h"
+#include "base/runner_state.h"
 #include "world/action_list.h"
 #include "world/time_line.h"
 

@@ -16,19 +16,21 @@
 #endif
 
 #include "code/builtin_variables.h"
-#include "code/eval_mode.h"
+#include "code/error_report.h"
+#include "runner/eval_mode.h"
 #include "code/function_registry.h"
 #include "code/variables.h"
 #include "graphics/screenshot.h"
 #include "runner/command_line.h"
 #include "runner/game_loader.h"
-#include "runner/messages.h"
+#include "base/messages.h"
 #include "runner/prepare_game.h"
-#include "runner/runner_state.h"
-#include "runner/secure_mode.h"
-#include "runner/temp_directory.h"
+#include "base/runner_state.h"
+#include "base/secure_mode.h"
+#include "base/temp_directory.h"
 #include "world/input_script.h"
 #include "world/main_loop.h"
+#include "runner/assemble.h"
 
 extern char** environ;
 
@@ -179,8 +181,13 @@ int RunProgram(const std::string& executablePath, const std::vector<std::string>
 
   InstallCleanup();
   CreateTempDirectory();
-  RegisterAllFunctions();
-  RegisterBuiltinVariables();
+  AssembleRunner();
+  if (const auto missing = MissingHooks(); !missing.empty()) {
+    std::string names;
+    for (const auto& name : missing) names += "\n  " + name;
+    std::fprintf(stderr, "hearth: the runner is not assembled; empty hooks:%s\n", names.c_str());
+    return 1;
+  }
   ResetGlobalVariables();
   runner.SecureMode = ReadSecureMode(PreferencesFile());
 
@@ -212,6 +219,8 @@ int RunProgram(const std::string& executablePath, const std::vector<std::string>
     try {
       ok = PrepareGame() && StartLoadedGame();
       if (ok) ShutdownGame();
+      // A game that a fatal error ended did not succeed.
+      if (GetErrorState().ending) ok = false;
     } catch (const std::exception&) {
       ShowMessage("Unexpected error occured when running the game.");
       ok = false;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "code/function_registry.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 #include "system/file_names.h"
 #include "system/function_args.h"
 #include "system/game_path.h"

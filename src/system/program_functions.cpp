@@ -2,7 +2,7 @@
 #include <string>
 
 #include "code/function_registry.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 #include "system/function_args.h"
 #include "system/program_execution.h"
 

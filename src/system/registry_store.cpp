@@ -13,7 +13,7 @@
 #include <memory>
 #include <sstream>
 
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 #include "system/atomic_file.h"
 
 namespace hearth {

@@ -9,7 +9,7 @@
 #include "code/function_registry.h"
 #include "code/interpreter.h"
 #include "code/scripts.h"
-#include "runner/sections.h"
+#include "base/sections.h"
 #include "world/game_state.h"
 #include "world/instance.h"
 #include "world/instance_lists.h"

@@ -2,19 +2,15 @@
 
 #include "graphics/device.h"
 #include "graphics/room_frame.h"
-#include "runner/runner_state.h"
-#include "world/world_hooks.h"
+#include "base/runner_state.h"
+#include "world/room_drawing.h"
 
 namespace hearth {
 
 bool AutomaticDrawOn() { return AutomaticDraw(); }
 
 void DrawRoomNow() {
-  if (Hooks().drawRoom) {
-    Hooks().drawRoom();
-  } else if (DeviceExists()) {
-    DrawRoomFrameIfAny();
-  }
+  if (DeviceExists()) DrawRoomFrame();
 }
 
 // A headless run draws (screenshots read the frame) but shows nothing.

@@ -41,4 +41,7 @@ GameState& Game();
 // While a room change is pending no event runs.
 inline bool RoomChangePending() { return Game().NewRoomRequest != kNoRequest; }
 
+// A fatal error ends the game through the room change request.
+void EndGameAfterError();
+
 }  // namespace hearth

@@ -1,7 +1,7 @@
 #include "world/input.h"
 
 #include "graphics/window.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 #include "world/collision.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"

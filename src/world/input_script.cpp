@@ -134,12 +134,16 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedInput>& out, st
       error = "line " + std::to_string(lineNumber) + ": cannot read '" + std::string(line) + "'";
       return false;
     }
+    // Events are applied in file order; a step that goes back would be reordered
+    // silently, which hides a mistake in a hand-written script.
+    if (!out.empty() && item.step < out.back().step) {
+      error = "line " + std::to_string(lineNumber) + ": step " + std::to_string(item.step) +
+              " comes before step " + std::to_string(out.back().step) + " of an earlier line";
+      return false;
+    }
     out.push_back(item);
     if (end == text.size()) break;
   }
-  // Events keep their file order within a step.
-  std::stable_sort(out.begin(), out.end(),
-                   [](const ScriptedInput& a, const ScriptedInput& b) { return a.step < b.step; });
   return true;
 }
 
@@ -226,7 +230,17 @@ void BeforeStepInput() {
   FlushMove();
   ++s.step;
   while (s.active && s.next < s.events.size() && s.events[s.next].step <= s.step) {
-    DeliverInput(s.events[s.next++].event);
+    const InputEvent& e = s.events[s.next++].event;
+    // Played input is recorded as the player's would be, so that a recording made
+    // while playing a script replays the same run.
+    if (s.record) {
+      WriteRecord(s.step, e);
+      if (e.kind == InputEvent::MouseMove) {
+        s.recordedX = e.x;
+        s.recordedY = e.y;
+      }
+    }
+    DeliverInput(e);
   }
 }
 

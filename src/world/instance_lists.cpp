@@ -1,21 +1,16 @@
 #include "world/instance_lists.h"
 
+#include "world/object.h"
+
 #include <algorithm>
 
 namespace hearth {
 
 namespace {
 
-ObjectParentLookup& ParentLookup() {
-  static ObjectParentLookup lookup = nullptr;
-  return lookup;
-}
-
 constexpr int32_t kMaxObjectIndex = 99999;
 
 }  // namespace
-
-void SetObjectParentLookup(ObjectParentLookup lookup) { ParentLookup() = lookup; }
 
 InstanceLists::InstanceLists(const InstanceLists& other) { *this = other; }
 
@@ -61,8 +56,7 @@ void InstanceLists::AddToObjectLists(CInstance* inst) {
   for (int guard = 0; object >= 0 && object <= kMaxObjectIndex && guard <= kMaxObjectIndex; ++guard) {
     if (byObject_.size() <= static_cast<size_t>(object)) byObject_.resize(static_cast<size_t>(object) + 1);
     byObject_[static_cast<size_t>(object)].push_back(inst);
-    const ObjectParentLookup parent = ParentLookup();
-    object = parent ? parent(object) : -1;
+    object = ObjectParent(object);
   }
 }
 

@@ -10,10 +10,6 @@
 
 namespace hearth {
 
-// Parent of an object, or a negative number when it has none (or does not exist).
-using ObjectParentLookup = int32_t (*)(int32_t objectIndex);
-void SetObjectParentLookup(ObjectParentLookup lookup);
-
 class InstanceLists {
  public:
   InstanceLists() = default;

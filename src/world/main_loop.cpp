@@ -11,7 +11,7 @@
 #include "code/variables.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 #include "world/action_list.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"

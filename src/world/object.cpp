@@ -3,8 +3,8 @@
 #include "code/constants.h"
 #include "code/event_context.h"
 #include "code/function_registry.h"
-#include "runner/messages.h"
-#include "runner/sections.h"
+#include "base/messages.h"
+#include "base/sections.h"
 #include "world/event_names.h"
 #include "world/instance_lists.h"
 
@@ -14,13 +14,6 @@ namespace {
 
 inline constexpr int32_t kCollisionEventType = 4;
 inline constexpr int32_t kMaxEventNumber = 100000;
-
-FunctionNameResolver& Resolver() {
-  static FunctionNameResolver resolver = nullptr;
-  return resolver;
-}
-
-int FindObjectByName(std::string_view name) { return Objects().Find(name); }
 
 // The parent of an object when it names an existing object, else -1.
 int32_t ValidParent(int32_t object) {
@@ -44,23 +37,13 @@ int32_t ResolveWithRegistry(std::string_view name) {
   return FindFunction(name, index) ? index : -1;
 }
 
-int32_t ParentOf(int32_t object) { return ValidParent(object); }
-
-std::string ObjectNameForErrors(int32_t index) { return ObjectName(index); }
-
-// The language and the room lists learn about objects through these hooks; they are
-// installed once, when this part of the runner is linked in.
-[[maybe_unused]] const bool kHooksInstalled = [] {
-  Resolver() = &ResolveWithRegistry;
-  SetObjectParentLookup(&ParentOf);
-  EventNames().eventName = &EventName;
-  EventNames().objectName = &ObjectNameForErrors;
-  return true;
-}();
-
 }  // namespace
 
-void SetFunctionNameResolver(FunctionNameResolver resolver) { Resolver() = resolver; }
+int FindObjectByName(std::string_view name) { return Objects().Find(name); }
+
+int32_t ObjectParent(int32_t object) { return ValidParent(object); }
+
+std::string ObjectNameForErrors(int32_t index) { return ObjectName(index); }
 
 CAction StandardCodeAction(const std::string& text) {
   CAction a;
@@ -88,7 +71,7 @@ bool ReadActionRecord(CStream& s, CAction& a) {
   a.canApplyTo = s.ReadBoolean();
   a.execType = s.ReadInteger();
   a.functionName = s.ReadString();
-  a.functionRef = Resolver() && !a.functionName.empty() ? Resolver()(a.functionName) : -1;
+  a.functionRef = a.functionName.empty() ? -1 : ResolveWithRegistry(a.functionName);
   if (a.execType == ExecFunction && a.functionRef < 0) ShowMessage("Failed to locate action function " + a.functionName);
   a.codeText = s.ReadString();
   a.argumentCount = s.ReadInteger();
@@ -204,7 +187,6 @@ ResourceList<CObject>& Objects() {
 }
 
 bool ReadObjectsSection(CStream& s) {
-  SetResourceNameLookup(ResourceKind::Object, &FindObjectByName);
   return ReadResourceList(s, kObjectsSectionVersion, Objects(), &ReadObjectRecord);
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "code/rvalue.h"
-#include "runner/resource_list.h"
-#include "runner/stream.h"
+#include "base/resource_list.h"
+#include "base/stream.h"
 
 namespace hearth {
 
@@ -83,10 +83,11 @@ struct CObject {
 // text argument); the game builder writes it and tests build objects with it.
 CAction StandardCodeAction(const std::string& text);
 
-// Resolves an action's function name to its reference (scripts, then extension
-// functions, then built-in functions); -1 when nothing has the name.
-using FunctionNameResolver = int32_t (*)(std::string_view name);
-void SetFunctionNameResolver(FunctionNameResolver resolver);
+// The object's parent when it names an existing object, else -1.
+int32_t ObjectParent(int32_t object);
+// Index of the object with exactly this name, or -1; the name an error heading shows.
+int FindObjectByName(std::string_view name);
+std::string ObjectNameForErrors(int32_t index);
 
 std::unique_ptr<CObject> ReadObjectRecord(CStream& s);
 void WriteObjectRecord(CStream& s, const CObject& object);

@@ -1,26 +1,19 @@
 #include "world/room.h"
 
-#include "code/constants.h"
-#include "runner/runner_state.h"
-#include "runner/sections.h"
+#include "resources/background.h"
+#include "base/runner_state.h"
+#include "base/sections.h"
 
 namespace hearth {
 
 namespace {
-
-BackgroundSizeLookup& SizeLookup() {
-  static BackgroundSizeLookup lookup = nullptr;
-  return lookup;
-}
-
-int FindRoomByName(std::string_view name) { return Rooms().rooms.Find(name); }
 
 // Positions are stored as integers; the room keeps them as reals.
 int32_t Stored(double value) { return static_cast<int32_t>(value); }
 
 }  // namespace
 
-void SetBackgroundSizeLookup(BackgroundSizeLookup lookup) { SizeLookup() = lookup; }
+int FindRoomByName(std::string_view name) { return Rooms().rooms.Find(name); }
 
 RoomTable& Rooms() {
   static RoomTable table;
@@ -54,8 +47,9 @@ std::unique_ptr<CRoom> ReadRoomRecord(CStream& s) {
     b.background_hspeed = s.ReadInteger();
     b.background_vspeed = s.ReadInteger();
     b.stretch = s.ReadBoolean();
-    int32_t w = 0, h = 0;
-    if (b.stretch && SizeLookup() && SizeLookup()(b.background_index, w, h)) {
+    const CBackground* image = b.stretch ? Backgrounds().Get(b.background_index) : nullptr;
+    if (image) {
+      const int32_t w = image->Width(), h = image->Height();
       if (w > 0) b.background_xscale = static_cast<double>(r.room_width) / w;
       if (h > 0) b.background_yscale = static_cast<double>(r.room_height) / h;
     }
@@ -165,7 +159,6 @@ bool ReadRoomsSection(CStream& s) {
   if (!ReadResourceList(s, kRoomsSectionVersion, table.rooms, &ReadRoomRecord)) return false;
   table.LastInstanceId = s.ReadInteger();
   table.LastTileId = s.ReadInteger();
-  SetResourceNameLookup(ResourceKind::Room, &FindRoomByName);
   return true;
 }
 

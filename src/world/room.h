@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "runner/resource_list.h"
-#include "runner/stream.h"
+#include "base/resource_list.h"
+#include "base/stream.h"
 #include "world/instance_lists.h"
 
 namespace hearth {
@@ -81,9 +82,8 @@ struct CRoom {
   int32_t lastFoundTile = -1;
 };
 
-// Size of a background image, for stretched layers; false when it does not exist.
-using BackgroundSizeLookup = bool (*)(int32_t background, int32_t& width, int32_t& height);
-void SetBackgroundSizeLookup(BackgroundSizeLookup lookup);
+// Index of the room with exactly this name, or -1.
+int FindRoomByName(std::string_view name);
 
 std::unique_ptr<CRoom> ReadRoomRecord(CStream& s);
 void WriteRoomRecord(CStream& s, const CRoom& room);

@@ -7,6 +7,7 @@
 #include "code/code.h"
 #include "code/error_report.h"
 #include "code/interpreter.h"
+#include "graphics/window.h"
 #include "world/action_list.h"
 #include "world/event_dispatch.h"
 #include "world/event_names.h"
@@ -16,6 +17,7 @@
 #include "world/instance.h"
 #include "world/instance_ops.h"
 #include "world/object.h"
+#include "world/room_drawing.h"
 #include "world/world_hooks.h"
 
 namespace hearth {
@@ -145,8 +147,8 @@ void StartRoom(int32_t index, bool gameStart) {
   MakeCurrent(index, &room);
   if (!revisit) PlaceDefinedInstances(room);
 
-  Call(Hooks().fitRegionToRoom);
-  if (gameStart) Call(Hooks().showGameWindow);
+  FitRegionToCurrentRoom();
+  if (gameStart) SetWindowVisible(true);
 
   const size_t ownCount = room.instances.All().size();
   JoinCarriedInstances(room.instances);

@@ -5,18 +5,12 @@
 #include "code/constants.h"
 #include "code/event_context.h"
 #include "world/action_list.h"
-#include "runner/sections.h"
+#include "base/sections.h"
 
 namespace hearth {
 
-namespace {
 int FindTimeLineByName(std::string_view name) { return TimeLines().Find(name); }
 std::string TimeLineNameForErrors(int32_t index) { return TimeLines().Name(index); }
-[[maybe_unused]] const bool kHooksInstalled = [] {
-  EventNames().timeLineName = &TimeLineNameForErrors;
-  return true;
-}();
-}  // namespace
 
 int CTimeLine::FindMoment(int32_t step) const {
   auto it = std::lower_bound(moments_.begin(), moments_.end(), step);
@@ -76,7 +70,6 @@ ResourceList<CTimeLine>& TimeLines() {
 }
 
 bool ReadTimeLinesSection(CStream& s) {
-  SetResourceNameLookup(ResourceKind::TimeLine, &FindTimeLineByName);
   return ReadResourceList(s, kTimeLinesSectionVersion, TimeLines(), &ReadTimeLineRecord);
 }
 

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "code/event_context.h"
-#include "runner/resource_list.h"
-#include "runner/stream.h"
+#include "base/resource_list.h"
+#include "base/stream.h"
 #include "world/object.h"
 
 namespace hearth {
@@ -46,5 +47,9 @@ void WriteTimeLinesSection(CStream& s, const ResourceList<CTimeLine>& timeLines)
 int32_t AddTimeLine();  // "__newtimeline" + index
 // Prepares every moment's actions with the time line in the event context.
 bool PrepareTimeLineActions();
+
+// Index of the time line with exactly this name, or -1; the name an error heading shows.
+int FindTimeLineByName(std::string_view name);
+std::string TimeLineNameForErrors(int32_t index);
 
 }  // namespace hearth

@@ -1,8 +1,8 @@
 #pragma once
-// What rooms and the main loop need from subsystems that sit above the game world
-// (particles, effects, transitions, the window, extension packages, saving, the debug
-// window). Each subsystem fills its entries when it
-// registers; an empty entry means the subsystem is absent and its work is skipped.
+// What rooms and the main loop need from subsystems that are not built yet (particles,
+// effects, transitions, the game information window, extension packages, saving, the
+// debug window). An empty entry means the subsystem is absent and its work is
+// skipped; the runner lists every such entry in one place and checks the others.
 
 #include <cstdint>
 #include <string>
@@ -14,10 +14,7 @@ struct WorldHooks {
   void (*updateParticles)() = nullptr;
   void (*clearEffects)() = nullptr;
 
-  // Window, drawing and transitions.
-  void (*fitRegionToRoom)() = nullptr;
-  void (*showGameWindow)() = nullptr;
-  void (*drawRoom)() = nullptr;  // defaults to the room frame drawer of the graphics
+  // Transitions and the windows that cover the game.
   void (*prepareTransition)(int32_t kind) = nullptr;
   // Plays the transition into the frame just drawn; without one the frame is presented.
   void (*playTransition)(int32_t kind) = nullptr;

@@ -9,12 +9,13 @@
 
 #include "code/error_report.h"
 #include "code/function_registry.h"
+#include "runner/assemble.h"
 
 namespace hearth::test {
 
 // The function's result; fails the test when no function has that name.
 inline RValue CallBuiltin(std::string_view name, std::initializer_list<RValue> arguments) {
-  RegisterAllFunctions();
+  AssembleRunner();
   RValue args[kMaxFunctionArguments];
   int argc = 0;
   for (const RValue& a : arguments) args[argc++] = a;

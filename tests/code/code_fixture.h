@@ -16,16 +16,16 @@
 #include "code/interpreter.h"
 #include "code/scripts.h"
 #include "code/variables.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 #include "world/instance_lists.h"
+#include "runner/assemble.h"
 
 namespace hearth::test {
 
 class CodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterAllFunctions();
-    RegisterBuiltinVariables();
+    AssembleRunner();
     DefineBuiltinConstants();
     ResetGlobalVariables();
     ClearScripts();

@@ -52,6 +52,17 @@ TEST(EvalMode, ErrorsShowTheLineAndFail) {
   EXPECT_NE(r.exitCode, 0);
 }
 
+TEST(EvalMode, AReportedErrorFailsTheRunEvenWhenTheCodeClearsIt) {
+  TempDir dir;
+  Write(dir / "cleared.hsc",
+        "execute_string('y = missing')\nif (error_occurred) show_debug_message('seen')\n"
+        "error_occurred = 0\nshow_debug_message('after')\n");
+  const RunResult r = RunProgramCapture(HearthExecutable(), {"--eval", (dir / "cleared.hsc").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "seen\nafter\n");
+  EXPECT_NE(r.err.find("Unknown variable missing"), std::string::npos) << r.err;
+}
+
 TEST(EvalMode, DeepRecursionIsAnErrorNotACrash) {
   TempDir dir;
   std::filesystem::create_directory(dir / "s");

@@ -7,6 +7,7 @@
 
 #include "call_builtin.h"
 #include "code/random_generator.h"
+#include "runner/assemble.h"
 
 namespace hearth {
 namespace {
@@ -22,7 +23,7 @@ struct RealCase {
 };
 
 RValue CallWith(const char* name, const std::vector<RValue>& args) {
-  RegisterAllFunctions();
+  AssembleRunner();
   RValue slots[kMaxFunctionArguments];
   for (size_t i = 0; i < args.size(); ++i) slots[i] = args[i];
   RValue result;

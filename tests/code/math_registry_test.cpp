@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "code/function_registry.h"
+#include "runner/assemble.h"
 
 namespace hearth {
 namespace {
@@ -30,7 +31,7 @@ const Expected kMathFunctions[] = {
 };
 
 TEST(MathRegistry, EveryFunctionInOrderWithItsArgumentCount) {
-  RegisterAllFunctions();
+  AssembleRunner();
   int previous = -1;
   for (const Expected& e : kMathFunctions) {
     const int index = FindBuiltinFunction(e.name);

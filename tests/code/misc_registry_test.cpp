@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "code/function_registry.h"
+#include "runner/assemble.h"
 
 namespace hearth {
 namespace {
@@ -83,7 +84,7 @@ const Expected kMiscFunctions[] = {
 };
 
 TEST(MiscRegistry, EveryFunctionInOrderWithItsArgumentCount) {
-  RegisterAllFunctions();
+  AssembleRunner();
   int previous = -1;
   for (const Expected& e : kMiscFunctions) {
     const int index = FindBuiltinFunction(e.name);

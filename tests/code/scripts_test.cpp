@@ -2,7 +2,7 @@
 
 #include "code/code_functions.h"
 #include "code_fixture.h"
-#include "runner/scramble.h"
+#include "base/scramble.h"
 #include "test_support.h"
 
 namespace hearth::test {

@@ -6,6 +6,7 @@
 
 #include "call_builtin.h"
 #include "code/function_string.h"
+#include "runner/assemble.h"
 
 namespace hearth {
 namespace {
@@ -162,7 +163,7 @@ TEST(StringFunctions, PositionsCountBytesFromOne) {
     RValue slots[kMaxFunctionArguments];
     for (size_t i = 0; i < c.args.size(); ++i) slots[i] = c.args[i];
     RValue r;
-    RegisterAllFunctions();
+    AssembleRunner();
     const int index = FindBuiltinFunction(c.name);
     ASSERT_GE(index, 0) << c.name;
     RegisteredFunctions()[index].handler(nullptr, nullptr, static_cast<int>(c.args.size()), slots, r);

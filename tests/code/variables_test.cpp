@@ -1,5 +1,5 @@
 #include "code_fixture.h"
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth::test {
 namespace {

@@ -6,6 +6,7 @@
 #include "datastructures/ds_tables.h"
 #include "datastructures/ds_values.h"
 #include "ds_call.h"
+#include "runner/assemble.h"
 
 namespace hearth {
 namespace {
@@ -65,7 +66,7 @@ TEST(DsIds, MissingIdsAreReportedAndReturnZero) {
   };
   for (const Case& c : cases) {
     ErrorWatch watch;
-    RegisterAllFunctions();
+    AssembleRunner();
     int index = FindBuiltinFunction(c.name);
     ASSERT_GE(index, 0) << c.name;
     RValue slots[kMaxFunctionArguments];
@@ -103,7 +104,7 @@ TEST(DsIds, IdsAreRoundedHalfToEven) {
 }
 
 TEST(DsRegistry, EveryFunctionIsRegisteredWithItsArgumentCount) {
-  RegisterAllFunctions();
+  AssembleRunner();
   const std::vector<std::pair<const char*, int>> expected = {
       {"ds_set_precision", 1}, {"ds_stack_create", 0}, {"ds_stack_destroy", 1}, {"ds_stack_clear", 1},
       {"ds_stack_copy", 2}, {"ds_stack_size", 1}, {"ds_stack_empty", 1}, {"ds_stack_push", 2},

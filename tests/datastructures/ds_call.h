@@ -11,11 +11,12 @@
 #include "code/error_report.h"
 #include "code/function_registry.h"
 #include "code/rvalue.h"
+#include "runner/assemble.h"
 
 namespace hearth::test {
 
 inline RValue Call(std::string_view name, std::initializer_list<RValue> args = {}) {
-  RegisterAllFunctions();
+  AssembleRunner();
   int index = FindBuiltinFunction(name);
   EXPECT_GE(index, 0) << name;
   if (index < 0) return RValue();

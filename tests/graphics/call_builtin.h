@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "code/function_registry.h"
+#include "runner/assemble.h"
 
 namespace hearth::test {
 
 inline RValue Call(std::string_view name, std::initializer_list<RValue> arguments = {}) {
-  RegisterAllFunctions();
+  AssembleRunner();
   const int index = FindBuiltinFunction(name);
   RValue result;
   EXPECT_GE(index, 0) << name << " is not registered";

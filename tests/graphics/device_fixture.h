@@ -12,7 +12,7 @@
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/window.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 
 namespace hearth::test {
 

@@ -17,7 +17,7 @@
 #include "graphics/texture.h"
 #include "graphics/textured_quads.h"
 #include "platform/gl_device.h"
-#include "runner/bmp_codec.h"
+#include "base/bmp_codec.h"
 #include "test_support.h"
 
 namespace hearth::test {

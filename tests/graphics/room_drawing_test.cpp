@@ -10,7 +10,7 @@
 #include "code/constants.h"
 #include "code/error_report.h"
 #include "device_fixture.h"
-#include "graphics/room_drawing.h"
+#include "world/room_drawing.h"
 #include "graphics/room_frame.h"
 #include "graphics/window.h"
 #include "resources/background.h"
@@ -23,6 +23,7 @@
 #include "world/instance_lists.h"
 #include "world/object.h"
 #include "world/room.h"
+#include "runner/assemble.h"
 
 namespace hearth::test {
 namespace {
@@ -63,8 +64,7 @@ class RoomDrawing : public DeviceTest {
  protected:
   void SetUp() override {
     DeviceTest::SetUp();
-    RegisterAllFunctions();
-    RegisterBuiltinVariables();
+    AssembleRunner();
     DefineBuiltinConstants();
     Objects().Clear();
     Game() = GameState{};

@@ -14,7 +14,7 @@
 #include "graphics/window.h"
 #include "platform/event_pump.h"
 #include "platform/sdl_window.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 #include "test_support.h"
 
 namespace hearth::test {

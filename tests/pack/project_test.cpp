@@ -11,8 +11,8 @@
 #include "runner/included_files.h"
 #include "project_json.h"
 #include "runner/game_loader.h"
-#include "runner/runner_state.h"
-#include "runner/sections.h"
+#include "base/runner_state.h"
+#include "base/sections.h"
 #include "test_support.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -178,8 +178,9 @@ TEST(Project, RunnerRunsAFolderAndPackWritesStandaloneGames) {
 
   const std::string packTool = fs::path(test::HearthExecutable()).parent_path() / "tools" / "hearth-pack";
   const fs::path standalone = tmp / "sample";
+  // In the build tree the tool finds the runner it was built with, nothing set.
   auto packed = test::RunProgramCapture(packTool, {ending.string(), "--exe", standalone.string(), "--seed", "3"},
-                                        {"HEARTH_EXE=" + test::HearthExecutable()});
+                                        {"HEARTH_EXE=", "PATH=/usr/bin:/bin"});
   ASSERT_EQ(packed.exitCode, 0) << packed.err;
   auto played = test::RunProgramCapture(standalone.string(), {}, env);
   EXPECT_EQ(played.exitCode, 0) << played.err;
@@ -188,6 +189,29 @@ TEST(Project, RunnerRunsAFolderAndPackWritesStandaloneGames) {
   auto broken = test::RunProgramCapture(packTool, {(tmp / "nothing").string(), "-o", (tmp / "x.game").string()});
   EXPECT_EQ(broken.exitCode, 1);
   EXPECT_NE(broken.err.find("game.json: cannot be read"), std::string::npos) << broken.err;
+
+  // A runner named on purpose that is not there is an error naming it.
+  const std::string missing = (tmp / "no-runner").string();
+  auto unnamed = test::RunProgramCapture(packTool, {ending.string(), "--exe", (tmp / "other").string()},
+                                         {"HEARTH_EXE=" + missing});
+  EXPECT_EQ(unnamed.exitCode, 1);
+  EXPECT_NE(unnamed.err.find(missing + " ($HEARTH_EXE)"), std::string::npos) << unnamed.err;
+  EXPECT_FALSE(fs::exists(tmp / "other"));
+}
+
+TEST(Project, PackToolHelpAndVersion) {
+  const std::string packTool = fs::path(test::HearthExecutable()).parent_path() / "tools" / "hearth-pack";
+  auto help = test::RunProgramCapture(packTool, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage: hearth-pack"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("HEARTH_EXE"), std::string::npos);
+  EXPECT_TRUE(help.err.empty()) << help.err;
+  auto version = test::RunProgramCapture(packTool, {"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, std::string("hearth-pack ") + HEARTH_VERSION + "\n");
+  auto wrong = test::RunProgramCapture(packTool, {"--bogus"});
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_NE(wrong.err.find("unknown option --bogus"), std::string::npos);
 }
 
 }  // namespace

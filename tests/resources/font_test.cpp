@@ -3,7 +3,7 @@
 #include "image_fixtures.h"
 #include "resources/font.h"
 #include "resources/sprite_list.h"
-#include "runner/sections.h"
+#include "base/sections.h"
 
 namespace hearth {
 namespace {

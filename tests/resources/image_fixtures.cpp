@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "runner/bmp_codec.h"
+#include "base/bmp_codec.h"
 #include "test_support.h"
 
 namespace hearth::test {

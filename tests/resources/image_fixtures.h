@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth::test {
 

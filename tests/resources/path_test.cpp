@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "resources/path.h"
-#include "runner/sections.h"
+#include "base/sections.h"
 
 namespace hearth {
 namespace {

@@ -5,8 +5,9 @@
 #include "game_writer.h"
 #include "image_fixtures.h"
 #include "resources/sprite_list.h"
+#include "runner/assemble.h"
 #include "runner/game_loader.h"
-#include "runner/sections.h"
+#include "base/sections.h"
 #include "test_support.h"
 
 namespace hearth {
@@ -25,7 +26,10 @@ std::array<int, 4> Box(const CSprite& s) { return {s.BBox().left, s.BBox().top, 
 
 class SpriteListTest : public ::testing::Test {
  protected:
-  void SetUp() override { Sprites().Clear(); }
+  void SetUp() override {
+    AssembleRunner();
+    Sprites().Clear();
+  }
   void TearDown() override { Sprites().Clear(); }
   test::TempDir dir;
 };

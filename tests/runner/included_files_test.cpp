@@ -5,7 +5,7 @@
 #include "../system/system_fixture.h"
 #include "game_writer.h"
 #include "runner/game_loader.h"
-#include "runner/temp_directory.h"
+#include "base/temp_directory.h"
 
 namespace hearth::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "game_writer.h"
 #include "runner/game_loader.h"
-#include "runner/runner_state.h"
-#include "runner/scramble.h"
-#include "runner/sections.h"
+#include "base/runner_state.h"
+#include "base/scramble.h"
+#include "base/sections.h"
 #include "test_support.h"
 
 namespace hearth {

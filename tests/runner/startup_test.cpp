@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "game_writer.h"
-#include "runner/secure_mode.h"
+#include "base/secure_mode.h"
 #include "world/room.h"
 #include "test_support.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "runner/bmp_codec.h"
-#include "runner/scramble.h"
-#include "runner/stream.h"
+#include "base/bmp_codec.h"
+#include "base/scramble.h"
+#include "base/stream.h"
 
 namespace hearth {
 namespace {

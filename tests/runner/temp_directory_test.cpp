@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "runner/messages.h"
-#include "runner/temp_directory.h"
+#include "base/messages.h"
+#include "base/temp_directory.h"
 #include "test_support.h"
 
 namespace hearth {

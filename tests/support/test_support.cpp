@@ -9,7 +9,7 @@
 #include <fstream>
 #include <random>
 
-#include "runner/messages.h"
+#include "base/messages.h"
 
 extern char** environ;
 

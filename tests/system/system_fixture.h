@@ -12,16 +12,17 @@
 
 #include "code/error_report.h"
 #include "code/function_registry.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 #include "system/system_state.h"
 #include "test_support.h"
+#include "runner/assemble.h"
 
 namespace hearth::test {
 
 class GameFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterAllFunctions();
+    AssembleRunner();
     previous_ = std::filesystem::current_path();
     std::filesystem::create_directories(dir_ / "work");
     std::filesystem::current_path(dir_ / "work");

@@ -12,7 +12,7 @@
 #include "graphics/room_frame.h"
 #include "resources/background.h"
 #include "resources/sprite_list.h"
-#include "runner/temp_directory.h"
+#include "base/temp_directory.h"
 #include "world/current_room.h"
 #include "world/event_names.h"
 #include "world/input_state.h"

@@ -82,5 +82,50 @@ TEST(HeadlessGame, FramesEndTheGameAfterThatStep) {
   EXPECT_EQ(run.out, "placed\ncreate\nfirst room\nroom start\nstep 1\ngame end\n");
 }
 
+// One room with one instance whose create event runs the code.
+GameFileContents OneRoomGame(const std::string& createCode) {
+  GameFileContents game;
+  auto object = std::make_unique<CObject>();
+  SetCode(*object, ev_create, 0, createCode);
+  SetCode(*object, ev_step, 0, "show_debug_message('step'); game_end();");
+  ResourceList<CObject> objects;
+  objects.Add("thing", std::move(object));
+  CStream objectsSection;
+  WriteObjectsSection(objectsSection, objects);
+  game.SetSection(Section::Objects, std::move(objectsSection));
+  RoomTable rooms;
+  auto room = std::make_unique<CRoom>();
+  room->placedInstances = {RRoomInstance{0, 0, 0, 100001, ""}};
+  rooms.rooms.Add("only", std::move(room));
+  rooms.LastInstanceId = 100001;
+  CStream roomsSection;
+  WriteRoomsSection(roomsSection, rooms);
+  game.SetSection(Section::Rooms, std::move(roomsSection));
+  return game;
+}
+
+TEST(HeadlessGame, AFatalErrorEndsTheGameAndTheRunFails) {
+  struct Case {
+    const char* code;
+    int exitCode;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"room_goto_next();", 1, "FATAL ERROR in\naction number 1\nof Create Event\nfor object thing:\n\n"
+                                        "Moving to next room after the last room."},
+           // A non-fatal error that the player (headless: the runner) ignores lets the game go on.
+           Case{"x = missing;", 0, "Unknown variable missing"},
+       }) {
+    TempDir dir;
+    ASSERT_TRUE(WriteGameFile(OneRoomGame(c.code)).SaveToFile(dir / "game.game"));
+    const auto run = RunProgramCapture(test::HearthExecutable(),
+                                       {"--headless", "--no-pace", (dir / "game.game").string()},
+                                       {"TMPDIR=" + dir.path().string()});
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.code << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, c.exitCode == 0 ? "step\n" : "") << c.code;
+  }
+}
+
 }  // namespace
 }  // namespace hearth

@@ -213,6 +213,27 @@ TEST(InputGame, RecordingWritesTheScriptFormAndBadScriptsNameTheLine) {
   auto bad = Play(game, "1 key down 37\n# fine\n2 key sideways 37\n");
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_NE(bad.err.find("line 3"), std::string::npos) << bad.err;
+  auto backwards = Play(game, "2 key down 37\n1 key up 37\n");
+  EXPECT_EQ(backwards.exitCode, 2);
+  EXPECT_NE(backwards.err.find("line 2: step 1 comes before step 2"), std::string::npos) << backwards.err;
+}
+
+TEST(InputGame, PlayingAScriptWhileRecordingWritesTheScriptAgain) {
+  GameBuilder game;
+  game.EndAtStep(4);
+  TempDir dir;
+  const auto record = (dir / "record.txt").string();
+  const std::string script = "1 key down 65\n1 mouse 10 20\n2 mouse down left\n3 key up 65\n3 wheel up\n";
+  auto run = Play(game, script, {"--record", record});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream in(record);
+  const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(recorded, script);
+  // The recording replays as the same run.
+  auto replay = Play(game, recorded, {"--record", (dir / "again.txt").string()});
+  EXPECT_EQ(replay.exitCode, 0) << replay.err;
+  std::ifstream again(dir / "again.txt");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), script);
 }
 
 }  // namespace

@@ -153,11 +153,11 @@ TEST(InputScriptTest, ParsesEveryFormAndNamesTheBadLine) {
   const char* text =
       "# comment\n"
       "\n"
-      "3 key down 37\n"
       "1 mouse 10 20\n"
       "1 mouse down left\n"
       "2 mouse up middle\n"
       "2 wheel down\n"
+      "3 key down 37\n"
       "3 key up 37\r\n";
   ASSERT_TRUE(ParseInputScript(text, events, error)) << error;
   std::string round;
@@ -168,6 +168,9 @@ TEST(InputScriptTest, ParsesEveryFormAndNamesTheBadLine) {
     EXPECT_FALSE(ParseInputScript(std::string("# ok\n") + bad, events, error)) << bad;
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
   }
+  // A step that goes back is a mistake, not something to reorder.
+  EXPECT_FALSE(ParseInputScript("3 key down 37\n# note\n1 key up 37\n", events, error));
+  EXPECT_EQ(error, "line 3: step 1 comes before step 3 of an earlier line");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runner/sections.h"
+#include "base/sections.h"
 #include "world/object.h"
 
 namespace hearth {

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "runner/runner_state.h"
-#include "runner/sections.h"
+#include "base/runner_state.h"
+#include "base/sections.h"
+#include "resources/background.h"
 #include "world/room.h"
 
 namespace hearth {
@@ -43,17 +44,19 @@ CRoom SampleRoom() {
   return r;
 }
 
-bool BackgroundSize(int32_t background, int32_t& w, int32_t& h) {
-  if (background != 4) return false;
-  w = 200;
-  h = 0;
-  return true;
-}
-
 TEST(RoomRecord, RoundTripAndStretchedLayers) {
-  SetBackgroundSizeLookup(&BackgroundSize);
+  // The room reader scales stretched layers by the loaded background's size; a
+  // stretched layer whose background does not exist keeps its scale of 1.
+  Backgrounds().Clear();
+  for (int i = 0; i < 4; ++i) Backgrounds().AddEmpty();
+  auto image = std::make_unique<CBackground>();
+  image->CreateColor(200, 150, 0xFFFFFF, false);
+  Backgrounds().Add("back", std::move(image));
+  CRoom sample = SampleRoom();
+  sample.backgrounds[1].background_index = 9;
+  sample.backgrounds[1].stretch = true;
   CStream s;
-  WriteRoomRecord(s, SampleRoom());
+  WriteRoomRecord(s, sample);
   s.Seek(0);
   auto room = ReadRoomRecord(s);
   ASSERT_TRUE(room);
@@ -64,9 +67,10 @@ TEST(RoomRecord, RoundTripAndStretchedLayers) {
   EXPECT_EQ(room->creationCode, "global.level = 1;");
   EXPECT_EQ(room->backgrounds[0].background_x, -10);
   EXPECT_EQ(room->backgrounds[0].background_hspeed, 2);
-  // Stretched: width scale from the image, height kept at 1 for a zero height.
   EXPECT_DOUBLE_EQ(room->backgrounds[7].background_xscale, 4.0);
-  EXPECT_DOUBLE_EQ(room->backgrounds[7].background_yscale, 1.0);
+  EXPECT_DOUBLE_EQ(room->backgrounds[7].background_yscale, 4.0);
+  EXPECT_DOUBLE_EQ(room->backgrounds[1].background_xscale, 1.0);
+  EXPECT_DOUBLE_EQ(room->backgrounds[1].background_yscale, 1.0);
   EXPECT_FALSE(room->backgrounds[7].background_vtiled);
   EXPECT_EQ(room->views[1].view_object, 100005);
   EXPECT_EQ(room->views[1].view_wport, 320);
@@ -78,7 +82,7 @@ TEST(RoomRecord, RoundTripAndStretchedLayers) {
   EXPECT_EQ(room->tiles[0].depth, -100);
   EXPECT_EQ(room->tiles[0].xscale, 1);
   EXPECT_TRUE(room->tiles[0].visible);
-  SetBackgroundSizeLookup(nullptr);
+  Backgrounds().Clear();
 }
 
 TEST(RoomRecord, DamagedRecordsAreRejected) {

@@ -16,7 +16,7 @@
 #include "code/interpreter.h"
 #include "code/scripts.h"
 #include "code/variables.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 #include "world/action_list.h"
 #include "world/event_dispatch.h"
 #include "world/event_lists.h"
@@ -26,14 +26,14 @@
 #include "world/instance_ops.h"
 #include "world/object.h"
 #include "world/room.h"
+#include "runner/assemble.h"
 
 namespace hearth::test {
 
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterAllFunctions();
-    RegisterBuiltinVariables();
+    AssembleRunner();
     DefineBuiltinConstants();
     ResetGlobalVariables();
     ClearScripts();

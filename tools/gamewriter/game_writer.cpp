@@ -3,8 +3,8 @@
 #include <random>
 
 #include "runner/game_loader.h"
-#include "runner/scramble.h"
-#include "runner/sections.h"
+#include "base/scramble.h"
+#include "base/sections.h"
 
 namespace hearth {
 

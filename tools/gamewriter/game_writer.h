@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "runner/game_information.h"
-#include "runner/game_settings.h"
-#include "runner/stream.h"
+#include "base/game_information.h"
+#include "base/game_settings.h"
+#include "base/stream.h"
 
 namespace hearth {
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,28 +13,62 @@
 #include "project.h"
 #include "project_json.h"
 #include "runner/game_loader.h"
-#include "runner/messages.h"
-#include "runner/runner_state.h"
-#include "runner/stream.h"
+#include "base/messages.h"
+#include "base/runner_state.h"
+#include "base/stream.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: hearth-pack PROJECT_DIR -o GAME.game [--seed N]\n"
+    "       hearth-pack PROJECT_DIR --exe GAME [--seed N]\n"
+    "       hearth-pack --unpack GAME -o DIR\n"
+    "       hearth-pack --help | --version\n"
+    "\n"
+    "--exe builds a standalone game from the runner found as $HEARTH_EXE, else the\n"
+    "hearth beside hearth-pack, else the one of the build tree hearth-pack was built in,\n"
+    "else hearth on PATH.\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: hearth-pack PROJECT_DIR -o GAME.game [--seed N]\n"
-               "       hearth-pack PROJECT_DIR --exe GAME [--seed N]\n"
-               "       hearth-pack --unpack GAME -o DIR\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
-// The runner executable that standalone games are built from: $HEARTH_EXE, else the
-// hearth beside this program.
-std::string RunnerExecutable() {
-  if (const char* env = std::getenv("HEARTH_EXE"); env && *env) return env;
+bool IsExecutable(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(p, ec) && access(p.c_str(), X_OK) == 0;
+}
+
+// The runner executable that standalone games are built from, or empty with every
+// place that was looked at named in `tried`.
+std::string RunnerExecutable(std::string& tried) {
+  std::vector<std::filesystem::path> candidates;
+  if (const char* env = std::getenv("HEARTH_EXE"); env && *env) {
+    // Named on purpose: no other place stands in for it.
+    if (IsExecutable(env)) return env;
+    tried = std::string(env) + " ($HEARTH_EXE)";
+    return {};
+  }
   char self[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "hearth";
-  return (std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path() / "hearth").string();
+  if (n > 0) candidates.push_back(std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path() / "hearth");
+#ifdef HEARTH_BUILD_TREE_RUNNER
+  candidates.emplace_back(HEARTH_BUILD_TREE_RUNNER);
+#endif
+  if (const char* path = std::getenv("PATH")) {
+    const std::string dirs = path;
+    for (size_t start = 0; start <= dirs.size();) {
+      size_t end = dirs.find(':', start);
+      if (end == std::string::npos) end = dirs.size();
+      if (end > start) candidates.push_back(std::filesystem::path(dirs.substr(start, end - start)) / "hearth");
+      start = end + 1;
+    }
+  }
+  for (const auto& c : candidates) {
+    if (IsExecutable(c)) return c.string();
+  }
+  for (const auto& c : candidates) tried += (tried.empty() ? "" : ", ") + c.string();
+  return {};
 }
 
 }  // namespace
@@ -67,7 +102,10 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (a == "-h" || a == "--help") {
-      Usage();
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::printf("hearth-pack %s\n", HEARTH_VERSION);
       return 0;
     } else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "hearth-pack: unknown option %s\n", a.c_str());
@@ -99,7 +137,12 @@ int main(int argc, char** argv) {
       if (!container.SaveToFile(output)) throw pack::ProjectError(output, "cannot be written");
     } else {
       CStream runner;
-      const std::string runnerPath = RunnerExecutable();
+      std::string tried;
+      const std::string runnerPath = RunnerExecutable(tried);
+      if (runnerPath.empty()) {
+        throw pack::ProjectError("hearth", "the runner was not found (looked at " + tried +
+                                               "); name it with HEARTH_EXE");
+      }
       if (!runner.LoadFromFile(runnerPath)) throw pack::ProjectError(runnerPath, "cannot be read (the runner)");
       CStream standalone(MakeStandaloneGame(runner.Bytes(), container));
       if (!standalone.SaveToFile(exe)) throw pack::ProjectError(exe, "cannot be written");

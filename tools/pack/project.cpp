@@ -16,16 +16,17 @@
 #include "code/scripts.h"
 #include "runner/game_loader.h"
 #include "runner/included_files.h"
-#include "runner/messages.h"
+#include "base/messages.h"
 #include "resources/background.h"
 #include "resources/font.h"
 #include "resources/path.h"
 #include "resources/sprite_list.h"
 #include "resources_json.h"
-#include "runner/runner_state.h"
-#include "runner/sections.h"
+#include "base/runner_state.h"
+#include "base/sections.h"
 #include "settings_json.h"
 #include "world_json.h"
+#include "runner/assemble.h"
 
 namespace hearth::pack {
 
@@ -103,8 +104,7 @@ std::string GuidText(const std::array<uint8_t, 16>& guid) {
 // the runner's compiler, so that a broken script is reported with its file and line
 // before anyone runs the game.
 void CheckCode(const GameFileContents& game, const fs::path& manifestFile) {
-  RegisterAllFunctions();
-  RegisterBuiltinVariables();
+  AssembleRunner();
   DefineBuiltinConstants();
   std::vector<std::string> messages;
   SetMessageSink([&](std::string_view text) { messages.emplace_back(text); });

@@ -10,7 +10,7 @@
 #include "resources/path.h"
 #include "resources/sprite.h"
 #include "resources/sprite_list.h"
-#include "runner/sections.h"
+#include "base/sections.h"
 
 namespace hearth::pack {
 

@@ -4,7 +4,7 @@
 // again changes nothing.
 
 #include "project_json.h"
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth::pack {
 

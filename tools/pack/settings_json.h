@@ -2,8 +2,8 @@
 // Settings, constants and game information in the manifest.
 
 #include "project_json.h"
-#include "runner/game_information.h"
-#include "runner/game_settings.h"
+#include "base/game_information.h"
+#include "base/game_settings.h"
 
 namespace hearth::pack {
 

@@ -1,4 +1,4 @@
-#include "runner/scramble.h"
+#include "base/scramble.h"
 
 #include <algorithm>
 #include <utility>

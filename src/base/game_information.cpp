@@ -1,4 +1,4 @@
-#include "runner/game_information.h"
+#include "base/game_information.h"
 
 namespace hearth {
 

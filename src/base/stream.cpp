@@ -1,11 +1,11 @@
-#include "runner/stream.h"
+#include "base/stream.h"
 
 #include <zlib.h>
 
 #include <cstring>
 #include <fstream>
 
-#include "runner/bmp_codec.h"
+#include "base/bmp_codec.h"
 
 namespace hearth {
 

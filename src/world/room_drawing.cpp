@@ -1,6 +1,7 @@
-#include "graphics/room_drawing.h"
+#include "world/room_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -140,6 +141,7 @@ void AppendNumber(std::string& out, int64_t n) {
 }  // namespace
 
 void SetParticleLayers(const ParticleLayers& layers) { Particles() = layers; }
+const ParticleLayers& GetParticleLayers() { return Particles(); }
 
 void FollowViewsAndMouse(CRoom& room) {
   if (!room.view_enabled) {
@@ -229,6 +231,24 @@ void DrawRoomFrame() {
   ViewCurrent() = 0;
 }
 
-void RegisterRoomDrawing() { SetRoomFrameDrawer(&DrawRoomFrame); }
+TileArea CurrentRoomArea() {
+  const CRoom* room = CurrentRoom();
+  if (!room) {
+    const DeviceState& d = Device();
+    return {0, 0, static_cast<double>(d.DeviceRegionWidth), static_cast<double>(d.DeviceRegionHeight)};
+  }
+  return {0, 0, static_cast<double>(room->room_width), static_cast<double>(room->room_height)};
+}
+
+void FitRegionToCurrentRoom() {
+  const CRoom* room = CurrentRoom();
+  if (!room) return;
+  std::array<ViewPort, kRoomViews> ports;
+  for (int i = 0; i < kRoomViews; ++i) {
+    const CView& v = room->views[static_cast<size_t>(i)];
+    ports[static_cast<size_t>(i)] = {v.view_visible, v.view_xport, v.view_yport, v.view_wport, v.view_hport};
+  }
+  FitRegionToRoom(room->view_enabled, ports.data(), kRoomViews, room->room_width, room->room_height);
+}
 
 }  // namespace hearth

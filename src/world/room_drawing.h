@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "graphics/sprite_drawing.h"
+
 namespace hearth {
 
 struct CRoom;
@@ -19,6 +21,7 @@ struct ParticleLayers {
   void (*drawAt)(double depth) = nullptr;
 };
 void SetParticleLayers(const ParticleLayers& layers);
+const ParticleLayers& GetParticleLayers();
 
 void DrawRoomFrame();
 // Moves the views that follow instances and gives the window the mouse mapping of
@@ -29,7 +32,11 @@ void DrawView(CRoom& room, double left, double top, double right, double bottom)
 // The caption the room shows with score, lives and health as the game asked.
 const std::string& RoomWindowCaption(const CRoom& room);
 
-// Makes DrawRoomFrame the graphics' room frame drawer.
-void RegisterRoomDrawing();
+// The area the tiled drawing functions cover: the current room, or the device region
+// when no room runs.
+TileArea CurrentRoomArea();
+// Sizes the drawing region (and with it the window and the device) for the current
+// room: its visible view ports, or the whole room.
+void FitRegionToCurrentRoom();
 
 }  // namespace hearth

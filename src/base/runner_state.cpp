@@ -1,4 +1,4 @@
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 
 #include <cstdlib>
 

@@ -1,11 +1,11 @@
-#include "runner/messages.h"
+#include "base/messages.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <string>
 
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 
 namespace hearth {
 

@@ -1,4 +1,4 @@
-#include "runner/secure_mode.h"
+#include "base/secure_mode.h"
 
 #include <cstdlib>
 #include <fstream>

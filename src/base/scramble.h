@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth {
 

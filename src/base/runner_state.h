@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/game_information.h"
-#include "runner/game_settings.h"
+#include "base/game_information.h"
+#include "base/game_settings.h"
 
 namespace hearth {
 

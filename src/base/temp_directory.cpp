@@ -1,4 +1,4 @@
-#include "runner/temp_directory.h"
+#include "base/temp_directory.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "runner/messages.h"
+#include "base/messages.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth {
 

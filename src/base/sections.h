@@ -1,13 +1,13 @@
 #pragma once
-// The fourteen sections of the main data block, in file order, with the progress
-// each shows and the reader that owns it.
+// Section versions of the main data block, the form of a section reader, and the two
+// sections the runner shell keeps itself (library init code and room order).
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth {
 
@@ -33,8 +33,6 @@ inline constexpr int32_t kRoomsSectionVersion = 420;
 inline constexpr int32_t kIncludedFilesSectionVersion = 620;
 inline constexpr int32_t kLibraryInitSectionVersion = 500;
 inline constexpr int32_t kRoomOrderSectionVersion = 700;
-
-const std::array<SectionEntry, 14>& SectionTable();
 
 // Readers kept by the runner shell itself.
 bool ReadLibraryInitCode(CStream& s);

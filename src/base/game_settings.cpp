@@ -1,4 +1,4 @@
-#include "runner/game_settings.h"
+#include "base/game_settings.h"
 
 namespace hearth {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/stream.h"
+#include "base/stream.h"
 
 namespace hearth {
 

@@ -1,4 +1,4 @@
-#include "code/eval_mode.h"
+#include "runner/eval_mode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +13,9 @@
 #include "code/interpreter.h"
 #include "code/scripts.h"
 #include "code/variables.h"
-#include "runner/runner_state.h"
+#include "base/runner_state.h"
 #include "world/instance_lists.h"
+#include "runner/assemble.h"
 
 namespace hearth {
 
@@ -61,7 +62,7 @@ int RunEvalMode(const CommandLine& commandLine) {
   runner.GameSettings.DisplayErrors = true;
   runner.GameSettings.WriteErrors = false;
   runner.GameSettings.AbortOnError = false;
-  RegisterBuiltinVariables();
+  AssembleRunner();
   DefineBuiltinConstants();
   ResetGlobalVariables();
 
@@ -84,10 +85,12 @@ int RunEvalMode(const CommandLine& commandLine) {
   CInstance* self = room.Add(std::make_unique<CInstance>(kEvalInstanceId, -1));
   RValue result;
   GetErrorState().occurred = false;
+  // The game may set "error_occurred" back to 0 after an error; the run still failed.
+  const int64_t reportedBefore = GetErrorState().reportedCount;
   const bool ok = ExecuteCodeReported(self, self, &code, result);
   std::fflush(stdout);
   room.Clear();
-  return ok && !GetErrorState().occurred ? 0 : 1;
+  return ok && GetErrorState().reportedCount == reportedBefore ? 0 : 1;
 }
 
 }  // namespace hearth

@@ -1,4 +1,4 @@
-#include "runner/bmp_codec.h"
+#include "base/bmp_codec.h"
 
 #include <stb_image.h>
 

@@ -1,4 +1,8 @@
-// The one place that fixes the order in which the function families register.
+// The one place that fixes the order in which the function families and the built-in
+// variable families register: positions in these tables are the ids games use.
+#include "runner/assemble.h"
+
+#include "code/builtin_variables.h"
 #include "code/code_functions.h"
 #include "code/function_math.h"
 #include "code/function_misc.h"
@@ -12,6 +16,7 @@
 #include "world/function_input.h"
 #include "world/function_motion.h"
 #include "world/instance_ops.h"
+#include "world/builtin_variables_world.h"
 #include "world/room_runtime.h"
 
 namespace hearth {
@@ -34,6 +39,26 @@ void RegisterAllFunctions() {
   RegisterCollisionFunctions();
   RegisterInputFunctions();
   RegisterRoomFunctions();
+}
+
+void RegisterBuiltinVariables() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // In table order: instance variables first, then the global ones.
+  RegisterInstanceVariables();
+  RegisterArgumentRelativeVariable();
+  RegisterArgumentVariables();
+  RegisterRoomChangeVariables();
+  RegisterScoreVariables();
+  RegisterProgramVariables();
+  RegisterRoomVariables();
+  RegisterInputVariables();
+  RegisterCaptionVariables();
+  RegisterTimeVariables();
+  RegisterEventVariables();
+  RegisterSecureModeVariable();
+  RegisterErrorVariables();
 }
 
 }  // namespace hearth

@@ -1,0 +1,10 @@
+#include "code/instance_access.h"
+
+namespace hearth {
+
+InstanceAccess& Instances() {
+  static InstanceAccess access;
+  return access;
+}
+
+}  // namespace hearth

@@ -1,0 +1,147 @@
+#include "runner/assemble.h"
+
+#include "code/code_functions.h"
+#include "code/constants.h"
+#include "code/error_report.h"
+#include "code/event_context.h"
+#include "code/function_registry.h"
+#include "code/instance_access.h"
+#include "code/scripts.h"
+#include "graphics/room_frame.h"
+#include "graphics/sprite_drawing.h"
+#include "resources/background.h"
+#include "resources/font.h"
+#include "resources/path.h"
+#include "resources/sprite_list.h"
+#include "world/event_names.h"
+#include "world/game_state.h"
+#include "world/input.h"
+#include "world/instance_access_table.h"
+#include "world/object.h"
+#include "world/room.h"
+#include "world/room_drawing.h"
+#include "world/time_line.h"
+#include "world/world_hooks.h"
+
+namespace hearth {
+
+namespace {
+
+struct Check {
+  const char* name;
+  bool filled;
+};
+
+// Every hook a built subsystem owns, with whether it is filled now.
+std::vector<Check> OwnedHooks() {
+  const InstanceAccess& a = Instances();
+  const EventNameHooks& names = EventNames();
+  const ErrorHooks& errors = GetErrorHooks();
+  auto lookup = [](ResourceKind kind) { return GetResourceNameLookup(kind) != nullptr; };
+  return {
+      {"instance access: variables", a.variables != nullptr},
+      {"instance access: live", a.live != nullptr},
+      {"instance access: id", a.id != nullptr},
+      {"instance access: all", a.all != nullptr},
+      {"instance access: ofObject", a.ofObject != nullptr},
+      {"instance access: findById", a.findById != nullptr},
+      {"instance access: detached", a.detached != nullptr},
+      {"resource names: objects", lookup(ResourceKind::Object)},
+      {"resource names: sprites", lookup(ResourceKind::Sprite)},
+      {"resource names: backgrounds", lookup(ResourceKind::Background)},
+      {"resource names: paths", lookup(ResourceKind::Path)},
+      {"resource names: fonts", lookup(ResourceKind::Font)},
+      {"resource names: time lines", lookup(ResourceKind::TimeLine)},
+      {"resource names: scripts", lookup(ResourceKind::Script)},
+      {"resource names: rooms", lookup(ResourceKind::Room)},
+      {"error headings: event names", names.eventName != nullptr},
+      {"error headings: object names", names.objectName != nullptr},
+      {"error headings: time line names", names.timeLineName != nullptr},
+      {"errors: clear input", errors.clearInput != nullptr},
+      {"errors: end the game", errors.endGame != nullptr},
+      {"graphics: room frame drawer", GetRoomFrameDrawer() != nullptr},
+      {"graphics: image index reader", GetImageIndexReader() != nullptr},
+      {"graphics: room area reader", GetRoomAreaReader() != nullptr},
+  };
+}
+
+// The hooks of subsystems that do not exist yet (sound, particles and effects,
+// transitions, the game information window, extension packages, saving a running
+// game, the debug window): the one list of what is knowingly empty.
+std::vector<Check> HooksOfAbsentSubsystems() {
+  const WorldHooks& h = Hooks();
+  const ExtensionFunctionHooks& ext = ExtensionFunctions();
+  const ParticleLayers& particles = GetParticleLayers();
+  return {
+      {"resource names: sounds", GetResourceNameLookup(ResourceKind::Sound) != nullptr},
+      {"particles: update", h.updateParticles != nullptr},
+      {"particles: layers to draw", particles.highestDepth || particles.nextDepth || particles.drawAt},
+      {"effects: clear", h.clearEffects != nullptr},
+      {"transitions: prepare", h.prepareTransition != nullptr},
+      {"transitions: play", h.playTransition != nullptr},
+      {"game information: step suspended", h.stepSuspended != nullptr},
+      {"game information: show", h.showGameInformation != nullptr},
+      {"extensions: initialize", h.initializeExtensions != nullptr},
+      {"extensions: finalize", h.finalizeExtensions != nullptr},
+      {"extensions: functions", ext.find || ext.argumentCount || ext.call},
+      {"saving: save game", h.saveGame != nullptr},
+      {"saving: load game", h.loadGame != nullptr},
+      {"debug window: update", h.updateDebugWindow != nullptr},
+      {"debug window: debug messages", GetDebugTextSink() != nullptr},
+  };
+}
+
+}  // namespace
+
+void InstallHooks() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // The language reaches instances, resource names and event names of the world.
+  Instances() = WorldInstanceAccess();
+  SetResourceNameLookup(ResourceKind::Object, &FindObjectByName);
+  SetResourceNameLookup(ResourceKind::Sprite, &SpriteFind);
+  SetResourceNameLookup(ResourceKind::Background, &BackgroundFind);
+  SetResourceNameLookup(ResourceKind::Path, &PathFind);
+  SetResourceNameLookup(ResourceKind::Font, &FontFind);
+  SetResourceNameLookup(ResourceKind::TimeLine, &FindTimeLineByName);
+  SetResourceNameLookup(ResourceKind::Room, &FindRoomByName);
+  EventNames().eventName = &EventName;
+  EventNames().objectName = &ObjectNameForErrors;
+  EventNames().timeLineName = &TimeLineNameForErrors;
+  // A shown error releases every key and button; a fatal one ends the game.
+  GetErrorHooks().clearInput = &ClearInput;
+  GetErrorHooks().endGame = &EndGameAfterError;
+  // Drawing functions reach the room and the calling instance.
+  SetRoomFrameDrawer(&DrawRoomFrame);
+  SetImageIndexReader(&InstanceImageIndex);
+  SetRoomAreaReader(&CurrentRoomArea);
+}
+
+void AssembleRunner() {
+  RegisterAllFunctions();
+  RegisterBuiltinVariables();
+  InstallHooks();
+}
+
+std::vector<std::string> MissingHooks() {
+  std::vector<std::string> missing;
+  for (const Check& c : OwnedHooks())
+    if (!c.filled) missing.emplace_back(c.name);
+  return missing;
+}
+
+std::vector<std::string> AbsentHooks() {
+  std::vector<std::string> names;
+  for (const Check& c : HooksOfAbsentSubsystems()) names.emplace_back(c.name);
+  return names;
+}
+
+std::vector<std::string> FilledAbsentHooks() {
+  std::vector<std::string> filled;
+  for (const Check& c : HooksOfAbsentSubsystems())
+    if (c.filled) filled.emplace_back(c.name);
+  return filled;
+}
+
+}  // namespace hearth
