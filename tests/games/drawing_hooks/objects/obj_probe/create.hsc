@@ -1,0 +1,2 @@
+image_speed = 0;
+image_index = 1;
