@@ -40,6 +40,25 @@ void BM_StringReplaceAll(benchmark::State& s) {
 void BM_DateGetDay(benchmark::State& s) { CallBench(s, "date_get_day", {36526.75}); }
 void BM_DateIncMonth(benchmark::State& s) { CallBench(s, "date_inc_month", {36556.0, 1}); }
 
+void BM_Abs(benchmark::State& s) { CallBench(s, "abs", {-3.5}); }
+void BM_Max(benchmark::State& s) { CallBench(s, "max", {1, 5, 3}); }
+void BM_StringLength(benchmark::State& s) { CallBench(s, "string_length", {"hello world"}); }
+void BM_MakeColorRgb(benchmark::State& s) { CallBench(s, "make_color_rgb", {10, 20, 30}); }
+void BM_DsListFindValue(benchmark::State& s) {
+  const BuiltinFunction create = Handler("ds_list_create");
+  const BuiltinFunction add = Handler("ds_list_add");
+  RValue args[kMaxFunctionArguments];
+  RValue list;
+  create(nullptr, nullptr, 0, args, list);
+  args[0] = list;
+  for (int i = 0; i < 10; ++i) {
+    args[1] = RValue(i * 1.5);
+    RValue ignored;
+    add(nullptr, nullptr, 2, args, ignored);
+  }
+  CallBench(s, "ds_list_find_value", {list, 5});
+}
+
 void BM_FindBuiltinConstant(benchmark::State& state) {
   RValue v;
   for (auto _ : state) benchmark::DoNotOptimize(FindConstant("ev_joystick2_button8", v));
@@ -60,6 +79,11 @@ BENCHMARK(BM_StringCopy);
 BENCHMARK(BM_StringReplaceAll);
 BENCHMARK(BM_DateGetDay);
 BENCHMARK(BM_DateIncMonth);
+BENCHMARK(BM_Abs);
+BENCHMARK(BM_Max);
+BENCHMARK(BM_StringLength);
+BENCHMARK(BM_MakeColorRgb);
+BENCHMARK(BM_DsListFindValue);
 BENCHMARK(BM_FindBuiltinConstant);
 BENCHMARK(BM_FindMissingConstant);
 
