@@ -5,26 +5,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "code/conversions.h"
 #include "code/rvalue.h"
 
 namespace hearth {
 
-// Nearest integer, halves to the even neighbour (the current rounding mode is never
-// changed by the runner).
-inline double RoundHalfEven(double x) { return std::nearbyint(x); }
-
-// An argument that stands for an integer (index, id, colour, size): rounded, and held
-// inside the 64-bit range so that no conversion overflows; NaN counts as 0.
-inline int64_t IntegerArgument(double x) {
-  const double r = std::nearbyint(x);
-  if (!(r == r)) return 0;
-  if (r >= 9.2233720368547758e18) return INT64_MAX;
-  if (r <= -9.2233720368547758e18) return INT64_MIN;
-  return static_cast<int64_t>(r);
-}
-inline int64_t IntegerArgument(const RValue& v) { return IntegerArgument(v.real); }
-// An argument that stands for a boolean.
-inline bool BooleanArgument(const RValue& v) { return v.real >= 0.5; }
+// Until every family reads its arguments through builtin.h.
+inline int64_t IntegerArgument(double x) { return RoundToInt64(x); }
+inline int64_t IntegerArgument(const RValue& v) { return RoundToInt64(v.real); }
+inline bool BooleanArgument(const RValue& v) { return IsTrue(v.real); }
 
 // "point_direction": degrees, 0 right, 90 up on the screen.
 double PointDirection(double x1, double y1, double x2, double y2);

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "code/builtin.h"
 #include "code/scripts.h"
 
 namespace hearth {
@@ -21,11 +22,15 @@ Registry& TheRegistry() {
 
 }  // namespace
 
-void RegisterFunction(std::string_view name, BuiltinFunction handler, int argumentCount) {
+void RegisterFunction(std::string_view name, BuiltinFunction handler, int argumentCount, std::string_view family) {
   Registry& r = TheRegistry();
   std::string cut(name.substr(0, 64));
   r.firstByName.try_emplace(cut, static_cast<int>(r.functions.size()));
-  r.functions.push_back({std::move(cut), handler, argumentCount});
+  r.functions.push_back({std::move(cut), handler, argumentCount, std::string(family)});
+}
+
+void RegisterFunctions(std::string_view family, std::initializer_list<BuiltinDefinition> table) {
+  for (const BuiltinDefinition& f : table) RegisterFunction(f.name, f.handler, f.argumentCount, family);
 }
 
 int FindBuiltinFunction(std::string_view name) {

@@ -24,9 +24,12 @@ struct RegisteredFunction {
   std::string name;  // at most 64 characters
   BuiltinFunction handler = nullptr;
   int argumentCount = -1;  // -1: any number from 0 to 16
+  std::string family;      // the family that registered it, for listings
 };
 
-void RegisterFunction(std::string_view name, BuiltinFunction handler, int argumentCount);
+// The registry's one entry point; families write their functions with builtin.h.
+void RegisterFunction(std::string_view name, BuiltinFunction handler, int argumentCount,
+                      std::string_view family = {});
 // Registry position of the first function with exactly this name, or -1.
 int FindBuiltinFunction(std::string_view name);
 const std::vector<RegisteredFunction>& RegisteredFunctions();

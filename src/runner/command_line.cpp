@@ -26,6 +26,8 @@ std::string UsageText() {
          "  --input FILE     replay scripted input;  --record FILE  record the input\n"
          "  --eval FILE      compile and run FILE as a program\n"
          "  --scripts DIR    with --eval: every DIR/NAME.hsc becomes the script NAME\n"
+         "  --list-functions list every built-in function: index, name, argument count\n"
+         "                   (-1: any number) and family, in registry order\n"
          "  --help, --version\n";
 }
 
@@ -48,6 +50,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.mode = CommandLine::Mode::Help;
     } else if (a == "--version") {
       cl.mode = CommandLine::Mode::Version;
+    } else if (a == "--list-functions") {
+      cl.mode = CommandLine::Mode::ListFunctions;
     } else if (a == "--headless") {
       cl.options.headless = true;
     } else if (a == "--no-pace") {

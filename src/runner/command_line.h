@@ -2,6 +2,7 @@
 // The runner's command line:
 //   hearth [--headless] [--frames N] [--no-pace] [--seed N] GAMEFILE [-- game args]
 //   hearth --eval FILE [--scripts DIR]
+//   hearth --list-functions
 //   hearth --help | --version
 
 #include <optional>
@@ -13,7 +14,7 @@
 namespace hearth {
 
 struct CommandLine {
-  enum class Mode { Run, Eval, Help, Version } mode = Mode::Run;
+  enum class Mode { Run, Eval, ListFunctions, Help, Version } mode = Mode::Run;
   RunOptions options;
   std::string gameFile;  // empty: ask (or read ourselves when not named "hearth")
   std::string evalFile;

@@ -152,6 +152,15 @@ int RunProgram(const std::string& executablePath, const std::vector<std::string>
       std::printf("hearth %s\n", HEARTH_VERSION);
       return 0;
     }
+    if (cl.mode == CommandLine::Mode::ListFunctions) {
+      AssembleRunner();
+      const auto& functions = RegisteredFunctions();
+      for (size_t i = 0; i < functions.size(); ++i) {
+        const RegisteredFunction& f = functions[i];
+        std::printf("%zu\t%s\t%d\t%s\n", i, f.name.c_str(), f.argumentCount, f.family.c_str());
+      }
+      return 0;
+    }
   }
 
   RunnerState& runner = Runner();
