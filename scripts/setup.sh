@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev
   # drawing: OpenGL through libepoxy, offscreen EGL on Mesa for headless runs
   libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri mesa-utils-bin
-  xvfb xauth
+  xvfb xauth libx11-dev
   # matrices, images, fonts, compressed blocks
   libglm-dev libstb-dev libgif-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core

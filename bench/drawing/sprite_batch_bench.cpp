@@ -18,6 +18,7 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "base/runner_state.h"
+#include "runner/assemble.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ void DrawingLayer(benchmark::State& state) {
   Runner().options.headless = true;
   Runner().options.noPace = true;
   BindGameWindow();
+  AssembleRunner();
   if (!DeviceExists() && !OpenDevice(kWidth, kHeight, false)) {
     state.SkipWithError("no device");
     return;

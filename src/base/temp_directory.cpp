@@ -1,7 +1,15 @@
 #include "base/temp_directory.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -22,6 +30,46 @@ std::string& TempPath() {
   return *path;
 }
 
+// The same path for the signal handler, which may neither allocate nor lock: a
+// signal can arrive while the interrupted code holds the allocator's lock.
+char signalSafePath[4096];
+
+void KeepSignalSafePath(const std::string& path) {
+  const size_t n = std::min(path.size(), sizeof signalSafePath - 1);
+  std::memcpy(signalSafePath, path.data(), n);
+  signalSafePath[n] = 0;
+}
+
+// Empties the directory open as `dir` with system calls only. Entries are unlinked
+// where they stand, so a symbolic link goes and never what it points to.
+void EmptyDirectoryAt(int dir, int depth) {
+  char buffer[2048];
+  for (bool removed = true; removed;) {
+    removed = false;
+    lseek(dir, 0, SEEK_SET);
+    for (;;) {
+      const long n = syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (long at = 0; at < n;) {
+        const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+        at += entry->d_reclen;
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        if (unlinkat(dir, name, 0) == 0) {
+          removed = true;
+          continue;
+        }
+        if ((errno != EISDIR && errno != EPERM) || depth >= 32) continue;
+        const int sub = openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0) continue;
+        EmptyDirectoryAt(sub, depth + 1);
+        close(sub);
+        if (unlinkat(dir, name, AT_REMOVEDIR) == 0) removed = true;
+      }
+    }
+  }
+}
+
 std::mt19937& TempRandom() {
   static std::mt19937 random(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   return random;
@@ -37,6 +85,7 @@ bool TryCreateUnder(const fs::path& base) {
     candidate = base / ("vl_ttt_" + std::to_string(RandomName()));
   } while (fs::exists(candidate, ec) && ++attempts < 100000);
   TempPath() = candidate.string();
+  KeepSignalSafePath(TempPath());
   fs::create_directories(candidate, ec);
   return fs::is_directory(candidate, ec);
 }
@@ -70,6 +119,15 @@ std::string MakeTempFileName(std::string_view extension) {
     fs::path candidate = fs::path(TempPath()) / ("a" + std::to_string(RandomName()) + std::string(extension));
     if (!fs::exists(candidate, ec)) return candidate.string();
   }
+}
+
+void RemoveTempDirectoryFromSignal() {
+  if (signalSafePath[0] == 0) return;
+  const int dir = open(signalSafePath, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return;
+  EmptyDirectoryAt(dir, 0);
+  close(dir);
+  rmdir(signalSafePath);
 }
 
 void RemoveTempDirectory() {

@@ -16,5 +16,7 @@ bool CreateTempDirectory();
 std::string MakeTempFileName(std::string_view extension);
 // Removes the directory and all it holds; never touches anything outside it.
 void RemoveTempDirectory();
+// The same from a signal handler: system calls only, no allocation.
+void RemoveTempDirectoryFromSignal();
 
 }  // namespace hearth

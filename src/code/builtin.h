@@ -27,7 +27,8 @@
 //
 // Return types: void (the result stays real 0), double, integers, bool (1 or 0),
 // std::string, RString, const char* (a string), RValue (either kind, for functions
-// that give a real 0 in some cases and a string in others).
+// that give a real 0 in some cases and a string in others), const RValue& (a value
+// that outlives the call, such as one of the arguments: copied once).
 //
 // Registration order is the order of the tables and of the families' calls: a
 // function's index is its position, which compiled code depends on.
@@ -205,7 +206,8 @@ inline void StoreResult(RValue& result, bool v) { result.SetReal(v ? 1 : 0); }
 inline void StoreResult(RValue& result, const std::string& v) { result.SetString(RString(v)); }
 inline void StoreResult(RValue& result, RString v) { result.SetString(std::move(v)); }
 inline void StoreResult(RValue& result, const char* v) { result.SetString(RString(v)); }
-inline void StoreResult(RValue& result, RValue v) { result = std::move(v); }
+inline void StoreResult(RValue& result, const RValue& v) { result = v; }
+inline void StoreResult(RValue& result, RValue&& v) { result = std::move(v); }
 
 namespace builtin_detail {
 

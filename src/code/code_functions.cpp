@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "code/builtin.h"
 #include "code/code.h"
 #include "code/error_report.h"
-#include "code/function_registry.h"
 #include "code/interpreter.h"
 #include "code/scripts.h"
 
@@ -22,8 +22,7 @@ DebugTextSink& Sink() {
   return sink;
 }
 
-void ShowDebugMessage(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  const std::string_view text = args[0].string.view();
+void ShowDebugMessage(std::string_view text) {
   if (Sink()) {
     Sink()(text);
     return;
@@ -33,33 +32,34 @@ void ShowDebugMessage(CInstance*, CInstance*, int, RValue* args, RValue&) {
   std::fflush(stdout);
 }
 
-// Compiles the text as a program and runs it with the remaining arguments as the
-// script arguments; the compile error heading names where the text came from.
-void RunText(std::string text, const char* heading, CInstance* self, CInstance* other, int argc, RValue* args,
-             RValue& result) {
+// Compiles the text as a program and runs it with the arguments after the first as
+// the script arguments; the compile error heading names where the text came from.
+RValue RunText(std::string text, const char* heading, Self self, Other other, Arguments args) {
   ArgumentFrame frame;
-  for (int i = 0; i + 1 < argc && i < 16; ++i) frame.Values()[static_cast<size_t>(i)] = args[i + 1];
+  for (int i = 0; i + 1 < args.size() && i < 16; ++i) frame.Values()[static_cast<size_t>(i)] = args[i + 1];
   CCode code(std::move(text), false);
+  RValue result;
   if (!code.Compile()) {
     ReportError(std::string(heading) + "\r" + ErrorText(), false);
   } else {
-    ExecuteCodeReported(self, other, &code, result);
+    ExecuteCodeReported(self.instance, other.instance, &code, result);
   }
+  return result;
 }
 
-void ExecuteString(CInstance* self, CInstance* other, int argc, RValue* args, RValue& result) {
-  if (argc == 0) return;
-  RunText(args[0].string.str(), "COMPILATION ERROR in string to be executed", self, other, argc, args, result);
+RValue ExecuteString(Self self, Other other, Arguments args) {
+  if (args.empty()) return {};
+  return RunText(args[0].string.str(), "COMPILATION ERROR in string to be executed", self, other, args);
 }
 
-void ExecuteFile(CInstance* self, CInstance* other, int argc, RValue* args, RValue& result) {
-  if (argc == 0) return;
+RValue ExecuteFile(Self self, Other other, Arguments args) {
+  if (args.empty()) return {};
   std::string text;
   if (!ReadCodeFile(args[0].string.view(), text)) {
     ReportRunError("Trying to execute non-existing file.", false);
-    return;
+    return {};
   }
-  RunText(std::move(text), "COMPILATION ERROR in file to be executed", self, other, argc, args, result);
+  return RunText(std::move(text), "COMPILATION ERROR in file to be executed", self, other, args);
 }
 
 }  // namespace
@@ -95,9 +95,11 @@ void SetDebugTextSink(DebugTextSink sink) { Sink() = sink; }
 DebugTextSink GetDebugTextSink() { return Sink(); }
 
 void RegisterCodeFunctions() {
-  RegisterFunction("execute_string", &ExecuteString, -1);
-  RegisterFunction("execute_file", &ExecuteFile, -1);
-  RegisterFunction("show_debug_message", &ShowDebugMessage, 1);
+  RegisterFunctions("code", {
+      Builtin<&ExecuteString>("execute_string"),
+      Builtin<&ExecuteFile>("execute_file"),
+      Builtin<&ShowDebugMessage>("show_debug_message"),
+  });
 }
 
 }  // namespace hearth

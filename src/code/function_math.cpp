@@ -25,9 +25,11 @@ constexpr double kTrigLimit = 9.2233720368547758e18;
 
 // The result starts as the first argument and only looks at the component its own
 // kind selects, so a string can give way to a real and the other way round.
+const RValue kNone;
+
 template <bool kMax>
-RValue Extreme(const RValue* values, int count) {
-  if (count <= 0) return {};
+const RValue& Extreme(const RValue* values, int count) {
+  if (count <= 0) return kNone;
   int best = 0;
   for (int i = 1; i < count; ++i) {
     const RValue& current = values[best];
@@ -40,7 +42,7 @@ RValue Extreme(const RValue* values, int count) {
   return values[best];
 }
 template <bool kMax>
-RValue ExtremeOfAll(Arguments values) {
+const RValue& ExtremeOfAll(Arguments values) {
   return Extreme<kMax>(values.begin(), values.size());
 }
 template <bool kMax>

@@ -5,10 +5,11 @@
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
+#include "code/builtin.h"
 #include "code/error_report.h"
-#include "code/function_math.h"
-#include "code/function_registry.h"
 #include "code/variable_list.h"
 #include "code/variables.h"
 
@@ -44,79 +45,55 @@ uint64_t NativeWindowHandle() {
   }
 }
 
-#define HANDLER(name) void name(CInstance*, CInstance*, [[maybe_unused]] int argc, RValue* args, RValue& result)
-
-HANDLER(WindowHandle) { result.SetReal(static_cast<double>(NativeWindowHandle())); }
-
-HANDLER(SetProgramPriority) {
-  // Raising the priority needs privileges; where it is refused nothing changes.
-  setpriority(PRIO_PROCESS, 0, NiceValueForPriority(IntegerArgument(args[0])));
-}
-
 // Variables by name. The name becomes an id as in compiled code (new names are
 // registered); global access reads the global list, local access goes through the
 // instance so that built-in variables and their handlers work by name too.
 
-// An array index given by the game; false (after the report) when it is out of range.
-bool ArrayIndex(const RValue& v, int64_t& index) {
-  index = IntegerArgument(v);
-  if (index < 0 || index >= kArrayRowLength) {
-    ReportRunError("Array index >= 32000", false);
-    return false;
+// The flattened element that the array indices select; false (after the report) when
+// one is out of range.
+bool Element(std::initializer_list<int64_t> indices, int32_t& element) {
+  int64_t flat = 0;
+  for (const int64_t index : indices) {
+    if (index < 0 || index >= kArrayRowLength) {
+      ReportRunError("Array index >= 32000", false);
+      return false;
+    }
+    flat = flat * kArrayRowLength + index;
   }
+  element = static_cast<int32_t>(flat);
   return true;
 }
-
-// The flattened element that args[first] (and args[first + 1] for two dimensions)
-// select; false when an index is out of range.
-bool Element(const RValue* args, int first, int dimensions, int32_t& element) {
-  int64_t i = 0, j = 0;
-  if (dimensions >= 1 && !ArrayIndex(args[first], i)) return false;
-  if (dimensions == 2 && !ArrayIndex(args[first + 1], j)) return false;
-  element = static_cast<int32_t>(dimensions == 2 ? i * kArrayRowLength + j : i);
-  return true;
-}
-
-int32_t IdOf(const RValue& name) { return FindVariableId(name.string.view()); }
 
 bool ReadVariable(bool global, CInstance* self, int32_t id, int32_t element, RValue& out) {
   if (global) return GlobalVariables().GetValue(id, element, out);
   return self && GetInstanceVariable(self, id, element, out);
 }
 
-template <bool kGlobal, int kDimensions>
-void VariableGet(CInstance* self, CInstance*, int, RValue* args, RValue& result) {
-  const int32_t id = IdOf(args[0]);
+// A variable that does not exist, or an index out of range, gives real 0.
+RValue GetVariable(bool global, CInstance* self, std::string_view name, std::initializer_list<int64_t> indices) {
+  const int32_t id = FindVariableId(name);
   int32_t element = 0;
-  if (!Element(args, 1, kDimensions, element)) return;
   RValue value;
-  if (ReadVariable(kGlobal, self, id, element, value)) result = value;
+  if (!Element(indices, element) || !ReadVariable(global, self, id, element, value)) return {};
+  return value;
 }
 
-template <bool kGlobal>
-void VariableExists(CInstance* self, CInstance*, int, RValue* args, RValue& result) {
+bool VariableExists(bool global, CInstance* self, std::string_view name) {
   RValue value;
-  result.SetReal(ReadVariable(kGlobal, self, IdOf(args[0]), 0, value) ? 1 : 0);
+  return ReadVariable(global, self, FindVariableId(name), 0, value);
 }
 
-template <bool kGlobal, int kDimensions>
-void VariableSet(CInstance* self, CInstance*, int, RValue* args, RValue&) {
-  const int32_t id = IdOf(args[0]);
+void SetVariable(bool global, CInstance* self, std::string_view name, std::initializer_list<int64_t> indices,
+                 const RValue& value) {
+  const int32_t id = FindVariableId(name);
   int32_t element = 0;
-  if (!Element(args, 1, kDimensions, element)) return;
-  const RValue& value = args[1 + kDimensions];
-  if (kGlobal) {
+  if (!Element(indices, element)) return;
+  if (global) {
     GlobalVariables().SetValue(id, element, value);
   } else if (self) {
     SetInstanceVariable(self, id, element, value);
   }
 }
-
-HANDLER(ClipboardHasTextFn) { result.SetReal(ClipboardHasText()); }
-HANDLER(ClipboardSetTextFn) { SetClipboardText(args[0].string.str()); }
-HANDLER(ClipboardGetTextFn) { result.SetString(ClipboardText()); }
-
-#undef HANDLER
 
 }  // namespace
 
@@ -156,25 +133,53 @@ std::string ClipboardText() {
 void RegisterMiscFunctions() {
   // The event calls, the external calls, "execute_string", "execute_file" and
   // "show_debug_message" are registered by their own subsystems.
-  RegisterFunction("window_handle", &WindowHandle, 0);
-  RegisterFunction("set_program_priority", &SetProgramPriority, 1);
-  RegisterFunction("variable_global_exists", &VariableExists<true>, 1);
-  RegisterFunction("variable_global_get", &VariableGet<true, 0>, 1);
-  RegisterFunction("variable_global_array_get", &VariableGet<true, 1>, 2);
-  RegisterFunction("variable_global_array2_get", &VariableGet<true, 2>, 3);
-  RegisterFunction("variable_global_set", &VariableSet<true, 0>, 2);
-  RegisterFunction("variable_global_array_set", &VariableSet<true, 1>, 3);
-  RegisterFunction("variable_global_array2_set", &VariableSet<true, 2>, 4);
-  RegisterFunction("variable_local_exists", &VariableExists<false>, 1);
-  RegisterFunction("variable_local_get", &VariableGet<false, 0>, 1);
-  RegisterFunction("variable_local_array_get", &VariableGet<false, 1>, 2);
-  RegisterFunction("variable_local_array2_get", &VariableGet<false, 2>, 3);
-  RegisterFunction("variable_local_set", &VariableSet<false, 0>, 2);
-  RegisterFunction("variable_local_array_set", &VariableSet<false, 1>, 3);
-  RegisterFunction("variable_local_array2_set", &VariableSet<false, 2>, 4);
-  RegisterFunction("clipboard_has_text", &ClipboardHasTextFn, 0);
-  RegisterFunction("clipboard_set_text", &ClipboardSetTextFn, 1);
-  RegisterFunction("clipboard_get_text", &ClipboardGetTextFn, 0);
+  RegisterFunctions("misc", {
+      Builtin("window_handle", [] { return static_cast<double>(NativeWindowHandle()); }),
+      // Raising the priority needs privileges; where it is refused nothing changes.
+      Builtin("set_program_priority",
+              [](int64_t priority) { setpriority(PRIO_PROCESS, 0, NiceValueForPriority(priority)); }),
+      Builtin("variable_global_exists", [](std::string_view name) { return VariableExists(true, nullptr, name); }),
+      Builtin("variable_global_get", [](std::string_view name) { return GetVariable(true, nullptr, name, {}); }),
+      Builtin("variable_global_array_get",
+              [](std::string_view name, int64_t i) { return GetVariable(true, nullptr, name, {i}); }),
+      Builtin("variable_global_array2_get",
+              [](std::string_view name, int64_t i, int64_t j) { return GetVariable(true, nullptr, name, {i, j}); }),
+      Builtin("variable_global_set",
+              [](std::string_view name, const RValue& value) { SetVariable(true, nullptr, name, {}, value); }),
+      Builtin("variable_global_array_set",
+              [](std::string_view name, int64_t i, const RValue& value) {
+                SetVariable(true, nullptr, name, {i}, value);
+              }),
+      Builtin("variable_global_array2_set",
+              [](std::string_view name, int64_t i, int64_t j, const RValue& value) {
+                SetVariable(true, nullptr, name, {i, j}, value);
+              }),
+      Builtin("variable_local_exists",
+              [](Self self, std::string_view name) { return VariableExists(false, self.instance, name); }),
+      Builtin("variable_local_get",
+              [](Self self, std::string_view name) { return GetVariable(false, self.instance, name, {}); }),
+      Builtin("variable_local_array_get",
+              [](Self self, std::string_view name, int64_t i) { return GetVariable(false, self.instance, name, {i}); }),
+      Builtin("variable_local_array2_get",
+              [](Self self, std::string_view name, int64_t i, int64_t j) {
+                return GetVariable(false, self.instance, name, {i, j});
+              }),
+      Builtin("variable_local_set",
+              [](Self self, std::string_view name, const RValue& value) {
+                SetVariable(false, self.instance, name, {}, value);
+              }),
+      Builtin("variable_local_array_set",
+              [](Self self, std::string_view name, int64_t i, const RValue& value) {
+                SetVariable(false, self.instance, name, {i}, value);
+              }),
+      Builtin("variable_local_array2_set",
+              [](Self self, std::string_view name, int64_t i, int64_t j, const RValue& value) {
+                SetVariable(false, self.instance, name, {i, j}, value);
+              }),
+      Builtin("clipboard_has_text", [] { return ClipboardHasText(); }),
+      Builtin("clipboard_set_text", [](std::string_view text) { SetClipboardText(std::string(text)); }),
+      Builtin("clipboard_get_text", [] { return ClipboardText(); }),
+  });
   RegisterDateFunctions();
 }
 

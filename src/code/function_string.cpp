@@ -5,9 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "code/builtin.h"
 #include "code/error_report.h"
-#include "code/function_math.h"
-#include "code/function_registry.h"
 
 namespace hearth {
 
@@ -80,179 +79,91 @@ void AppendFixed(std::string& out, double x, int precision, int decimals) {
   if (x < 0 && nonZero) out.insert(out.begin() + static_cast<ptrdiff_t>(start), '-');
 }
 
-// Positions and counts given by the game, held in a range where arithmetic is safe.
-int64_t Position(const RValue& v) { return IntegerArgument(v); }
-
-std::string_view Str(const RValue& v) { return v.string.view(); }
-
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 template <typename Keep>
-void Filter(const RValue& in, RValue& result, Keep keep) {
+std::string Filter(std::string_view in, Keep keep) {
   std::string out;
-  out.reserve(in.string.size());
-  for (unsigned char c : Str(in)) {
+  out.reserve(in.size());
+  for (unsigned char c : in) {
     if (keep(c)) out += static_cast<char>(c);
   }
-  result.SetString(out);
+  return out;
 }
 
-#define HANDLER(name) void name(CInstance*, CInstance*, [[maybe_unused]] int argc, RValue* args, RValue& result)
-
-HANDLER(Real) {
-  if (args[0].IsReal()) {
-    result.SetReal(args[0].real);
-    return;
-  }
+double Real(const RValue& v) {
+  if (v.IsReal()) return v.real;
   double value = 0;
-  if (!StringToReal(Str(args[0]), value)) {
+  if (!StringToReal(v.string.view(), value)) {
     ReportRunError("Error in function real().", false);
-    return;
+    return 0;
   }
-  result.SetReal(value);
+  return value;
 }
 
-HANDLER(String) {
-  if (args[0].IsString()) {
-    result = args[0];
-    return;
-  }
-  result.SetString(RealToString(args[0].real));
+// Positions and counts are 64-bit so that arithmetic on them cannot overflow.
+RString StringCopy(std::string_view str, int64_t index, int64_t count) {
+  index = std::max<int64_t>(index, 1);
+  if (index > static_cast<int64_t>(str.size()) || count <= 0) return {};
+  return str.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count));
 }
 
-HANDLER(StringFormat) {
-  if (args[0].IsString()) {
-    result = args[0];
-    return;
-  }
-  result.SetString(FormatReal(args[0].real, IntegerArgument(args[1]), IntegerArgument(args[2])));
+RString StringCharAt(std::string_view str, int64_t index) {
+  if (index < 1 || index > static_cast<int64_t>(str.size())) return {};
+  return str.substr(static_cast<size_t>(index - 1), 1);
 }
 
-HANDLER(Chr) {
-  const char c = static_cast<char>(static_cast<uint8_t>(IntegerArgument(args[0]) & 0xFF));
-  result.SetString(std::string_view(&c, 1));
-}
-HANDLER(Ord) {
-  const std::string_view s = Str(args[0]);
-  result.SetReal(s.empty() ? 0 : static_cast<unsigned char>(s[0]));
-}
-HANDLER(StringLength) { result.SetReal(static_cast<double>(args[0].string.size())); }
-
-HANDLER(StringPos) {
-  const std::string_view sub = Str(args[0]), str = Str(args[1]);
-  const size_t at = sub.empty() ? std::string_view::npos : str.find(sub);
-  result.SetReal(at == std::string_view::npos ? 0 : static_cast<double>(at + 1));
-}
-
-HANDLER(StringCopy) {
-  const std::string_view str = Str(args[0]);
-  const int64_t index = std::max<int64_t>(Position(args[1]), 1);
-  const int64_t count = Position(args[2]);
-  if (index > static_cast<int64_t>(str.size()) || count <= 0) {
-    result.SetString(RString());
-    return;
-  }
-  result.SetString(str.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count)));
-}
-
-HANDLER(StringCharAt) {
-  const std::string_view str = Str(args[0]);
-  const int64_t index = Position(args[1]);
-  if (index < 1 || index > static_cast<int64_t>(str.size())) {
-    result.SetString(RString());
-    return;
-  }
-  result.SetString(str.substr(static_cast<size_t>(index - 1), 1));
-}
-
-HANDLER(StringDelete) {
-  const std::string_view str = Str(args[0]);
-  const int64_t index = Position(args[1]);
-  const int64_t count = Position(args[2]);
-  if (index < 1 || index > static_cast<int64_t>(str.size()) || count <= 0) {
-    result.SetString(args[0].string);
-    return;
-  }
-  std::string out(str);
+RString StringDelete(const RString& str, int64_t index, int64_t count) {
+  if (index < 1 || index > static_cast<int64_t>(str.size()) || count <= 0) return str;
+  std::string out(str.view());
   out.erase(static_cast<size_t>(index - 1), static_cast<size_t>(count));
-  result.SetString(out);
+  return out;
 }
 
-HANDLER(StringInsert) {
-  const std::string_view sub = Str(args[0]), str = Str(args[1]);
-  const int64_t index = std::clamp<int64_t>(Position(args[2]), 1, static_cast<int64_t>(str.size()) + 1);
+std::string StringInsert(std::string_view sub, std::string_view str, int64_t position) {
+  const int64_t index = std::clamp<int64_t>(position, 1, static_cast<int64_t>(str.size()) + 1);
   std::string out;
   out.reserve(str.size() + sub.size());
   out.append(str.substr(0, static_cast<size_t>(index - 1)));
   out.append(sub);
   out.append(str.substr(static_cast<size_t>(index - 1)));
-  result.SetString(out);
+  return out;
 }
 
-HANDLER(StringLower) {
-  std::string out(Str(args[0]));
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  result.SetString(out);
-}
-HANDLER(StringUpper) {
-  std::string out(Str(args[0]));
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  result.SetString(out);
-}
-
-HANDLER(StringRepeat) {
-  const std::string_view str = Str(args[0]);
-  const int64_t count = Position(args[1]);
+std::string StringRepeat(std::string_view str, int64_t count) {
   std::string out;
   if (count > 0 && !str.empty()) {
     if (count < (int64_t{1} << 28)) out.reserve(str.size() * static_cast<size_t>(count));
     for (int64_t i = 0; i < count; ++i) out.append(str);
   }
-  result.SetString(out);
+  return out;
 }
 
-HANDLER(StringLetters) { Filter(args[0], result, IsLetter); }
-HANDLER(StringDigits) { Filter(args[0], result, IsDigit); }
-HANDLER(StringLettersDigits) {
-  Filter(args[0], result, [](unsigned char c) { return IsLetter(c) || IsDigit(c); });
-}
-
-void Replace(const RValue* args, RValue& result, bool all) {
-  const std::string_view str = Str(args[0]), sub = Str(args[1]), with = Str(args[2]);
+template <bool kAll>
+RString Replace(const RString& text, std::string_view sub, std::string_view with) {
+  const std::string_view str = text.view();
   size_t at = sub.empty() ? std::string_view::npos : str.find(sub);
-  if (at == std::string_view::npos) {
-    result.SetString(args[0].string);
-    return;
-  }
+  if (at == std::string_view::npos) return text;
   std::string out;
   size_t from = 0;
   do {
     out.append(str.substr(from, at - from));
     out.append(with);
     from = at + sub.size();
-    at = all ? str.find(sub, from) : std::string_view::npos;
+    at = kAll ? str.find(sub, from) : std::string_view::npos;
   } while (at != std::string_view::npos);
   out.append(str.substr(from));
-  result.SetString(out);
+  return out;
 }
-HANDLER(StringReplace) { Replace(args, result, false); }
-HANDLER(StringReplaceAll) { Replace(args, result, true); }
 
-HANDLER(StringCount) {
-  const std::string_view sub = Str(args[0]), str = Str(args[1]);
+int64_t StringCount(std::string_view sub, std::string_view str) {
   int64_t count = 0;
   if (!sub.empty()) {
     for (size_t at = str.find(sub); at != std::string_view::npos; at = str.find(sub, at + sub.size())) ++count;
   }
-  result.SetReal(static_cast<double>(count));
+  return count;
 }
-
-#undef HANDLER
 
 }  // namespace
 
@@ -317,26 +228,55 @@ bool StringToReal(std::string_view text, double& out) {
 }
 
 void RegisterStringFunctions() {
-  RegisterFunction("real", &Real, 1);
-  RegisterFunction("string", &String, 1);
-  RegisterFunction("string_format", &StringFormat, 3);
-  RegisterFunction("chr", &Chr, 1);
-  RegisterFunction("ord", &Ord, 1);
-  RegisterFunction("string_length", &StringLength, 1);
-  RegisterFunction("string_pos", &StringPos, 2);
-  RegisterFunction("string_copy", &StringCopy, 3);
-  RegisterFunction("string_char_at", &StringCharAt, 2);
-  RegisterFunction("string_delete", &StringDelete, 3);
-  RegisterFunction("string_insert", &StringInsert, 3);
-  RegisterFunction("string_lower", &StringLower, 1);
-  RegisterFunction("string_upper", &StringUpper, 1);
-  RegisterFunction("string_repeat", &StringRepeat, 2);
-  RegisterFunction("string_letters", &StringLetters, 1);
-  RegisterFunction("string_digits", &StringDigits, 1);
-  RegisterFunction("string_lettersdigits", &StringLettersDigits, 1);
-  RegisterFunction("string_replace", &StringReplace, 3);
-  RegisterFunction("string_replace_all", &StringReplaceAll, 3);
-  RegisterFunction("string_count", &StringCount, 2);
+  RegisterFunctions("string", {
+      Builtin<&Real>("real"),
+      Builtin("string", [](const RValue& v) { return v.IsString() ? v : RValue(RealToString(v.real)); }),
+      Builtin("string_format",
+              [](const RValue& v, int64_t total, int64_t decimals) {
+                return v.IsString() ? v : RValue(FormatReal(v.real, total, decimals));
+              }),
+      Builtin("chr",
+              [](int64_t code) {
+                const char c = static_cast<char>(static_cast<uint8_t>(code & 0xFF));
+                return RString(std::string_view(&c, 1));
+              }),
+      Builtin("ord",
+              [](std::string_view s) { return s.empty() ? 0 : static_cast<int32_t>(static_cast<uint8_t>(s[0])); }),
+      Builtin("string_length", [](std::string_view s) { return static_cast<double>(s.size()); }),
+      Builtin("string_pos",
+              [](std::string_view sub, std::string_view str) {
+                const size_t at = sub.empty() ? std::string_view::npos : str.find(sub);
+                return at == std::string_view::npos ? 0.0 : static_cast<double>(at + 1);
+              }),
+      Builtin<&StringCopy>("string_copy"),
+      Builtin<&StringCharAt>("string_char_at"),
+      Builtin<&StringDelete>("string_delete"),
+      Builtin<&StringInsert>("string_insert"),
+      Builtin("string_lower",
+              [](std::string_view s) {
+                std::string out(s);
+                for (char& c : out) {
+                  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+                }
+                return out;
+              }),
+      Builtin("string_upper",
+              [](std::string_view s) {
+                std::string out(s);
+                for (char& c : out) {
+                  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+                }
+                return out;
+              }),
+      Builtin<&StringRepeat>("string_repeat"),
+      Builtin("string_letters", [](std::string_view s) { return Filter(s, IsLetter); }),
+      Builtin("string_digits", [](std::string_view s) { return Filter(s, IsDigit); }),
+      Builtin("string_lettersdigits",
+              [](std::string_view s) { return Filter(s, [](unsigned char c) { return IsLetter(c) || IsDigit(c); }); }),
+      Builtin<&Replace<false>>("string_replace"),
+      Builtin<&Replace<true>>("string_replace_all"),
+      Builtin<&StringCount>("string_count"),
+  });
 }
 
 }  // namespace hearth

@@ -1,30 +1,21 @@
 #pragma once
-// What every "ds_" handler shares: argument conversion, id lookup with its run-time
-// error, and the handlers common to all six kinds.
+// What every "ds_" function shares: the id arguments with their run-time error, and
+// the functions common to all six kinds.
 
-#include <climits>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
+#include "code/builtin.h"
 #include "code/error_report.h"
-#include "code/function_registry.h"
 #include "datastructures/ds_tables.h"
 
 namespace hearth {
 
 inline constexpr const char* kNoSuchDataStructure = "Data structure with index does not exist.";
-
-// Integer arguments round halves to even; values beyond the int range clamp to it and
-// NaN becomes INT_MIN, which no table accepts as an id.
-inline int IntArg(const RValue& v) {
-  double r = std::nearbyint(v.real);
-  if (std::isnan(r)) return INT_MIN;
-  if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
-  if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
-  return static_cast<int>(r);
-}
-inline bool FlagArg(const RValue& v) { return v.real >= 0.5; }
-inline void SetBool(RValue& result, bool b) { result.SetReal(b ? 1.0 : 0.0); }
+inline constexpr std::string_view kDsFamily = "data structures";
 
 template <typename T>
 DsTable<T>& TableOf();
@@ -41,68 +32,88 @@ inline DsTable<CDS_Priority>& TableOf() { return DsTables().priorities; }
 template <>
 inline DsTable<CDS_Grid>& TableOf() { return DsTables().grids; }
 
-// The structure an id argument names, or null after reporting the run-time error.
 template <typename T>
-T* FindDs(const RValue& id) {
-  T* s = TableOf<T>().Get(IntArg(id));
-  if (!s) ReportRunError(kNoSuchDataStructure, false);
-  return s;
+concept DataStructure = std::is_same_v<T, CDS_Stack> || std::is_same_v<T, CDS_Queue> ||
+                        std::is_same_v<T, CDS_List> || std::is_same_v<T, CDS_Map> ||
+                        std::is_same_v<T, CDS_Priority> || std::is_same_v<T, CDS_Grid>;
+
+// An id as the game gives it, rounded like any integer argument. NaN would round to 0
+// and quietly reach the first structure; it names none instead.
+inline int DsIdOf(double v) { return std::isnan(v) ? -1 : RoundToInt32(v); }
+
+// An id parameter that need not name a structure (destroying reports on its own).
+struct DsId {
+  int value;
+};
+
+template <>
+struct Argument<DsId> {
+  static constexpr int kValues = 1;
+  using Held = DsId;
+  static bool Read(const BuiltinCall& c, int i, Held& out) {
+    out = DsId{DsIdOf(c.args[i].real)};
+    return true;
+  }
+  static DsId Pass(Held h) { return h; }
+};
+
+// A structure parameter (`CDS_List&`, `const CDS_Map&`) reads an id of its kind; an
+// id that names nothing is reported and the function does nothing.
+template <DataStructure T>
+struct Argument<T&> {
+  static constexpr int kValues = 1;
+  using Held = T*;
+  static bool Read(const BuiltinCall& c, int i, Held& out) {
+    out = TableOf<T>().Get(DsIdOf(c.args[i].real));
+    if (!out) ReportRunError(kNoSuchDataStructure, false);
+    return out != nullptr;
+  }
+  static T& Pass(Held h) { return *h; }
+};
+template <DataStructure T>
+struct Argument<const T&> : Argument<T&> {};
+
+template <typename T>
+int DsCreate() {
+  return TableOf<T>().Create();
 }
 
-#define DS_HANDLER(name) void name(CInstance*, CInstance*, int, RValue* args, RValue& result)
-
 template <typename T>
-DS_HANDLER(DsCreate) {
-  (void)args;
-  result.SetReal(TableOf<T>().Create());
+void DsDestroy(DsId id) {
+  if (!TableOf<T>().Destroy(id.value)) ReportRunError(kNoSuchDataStructure, false);
 }
 
 template <typename T>
-DS_HANDLER(DsDestroy) {
-  (void)result;
-  if (!TableOf<T>().Destroy(IntArg(args[0]))) ReportRunError(kNoSuchDataStructure, false);
+void DsClear(T& s) {
+  s.Clear();
 }
 
 template <typename T>
-DS_HANDLER(DsClear) {
-  (void)result;
-  if (T* s = FindDs<T>(args[0])) s->Clear();
+void DsCopy(T& dest, const T& source) {
+  if (&source != &dest) dest = source;
 }
 
 template <typename T>
-DS_HANDLER(DsCopy) {
-  (void)result;
-  T* dest = FindDs<T>(args[0]);
-  if (!dest) return;
-  T* source = FindDs<T>(args[1]);
-  if (!source || source == dest) return;
-  *dest = *source;
+int DsSize(const T& s) {
+  return s.Size();
 }
 
 template <typename T>
-DS_HANDLER(DsSize) {
-  if (T* s = FindDs<T>(args[0])) result.SetReal(s->Size());
+bool DsEmpty(const T& s) {
+  return s.Size() == 0;
 }
 
 template <typename T>
-DS_HANDLER(DsEmpty) {
-  if (T* s = FindDs<T>(args[0])) SetBool(result, s->Size() == 0);
-}
-
-template <typename T>
-DS_HANDLER(DsWrite) {
-  if (T* s = FindDs<T>(args[0])) result.SetString(RString(s->Write()));
+std::string DsWrite(const T& s) {
+  return s.Write();
 }
 
 // A text that is not hexadecimal is reported and changes nothing; one that is for
 // another kind, or damaged, is refused silently and changes nothing either.
 template <typename T>
-DS_HANDLER(DsRead) {
-  (void)result;
-  T* s = FindDs<T>(args[0]);
-  if (!s) return;
+void DsRead(T& s, std::string_view text) {
   try {
-    s->Read(args[1].string.view());
+    s.Read(text);
   } catch (const std::invalid_argument& e) {
     ReportRunError(e.what(), false);
   }
@@ -110,22 +121,26 @@ DS_HANDLER(DsRead) {
 
 // The functions every kind but the grid opens with, under "ds_<kind>_<operation>".
 template <typename T>
-void RegisterCommonDsFunctions(const char* kind) {
-  std::string prefix = std::string("ds_") + kind + "_";
-  RegisterFunction(prefix + "create", DsCreate<T>, 0);
-  RegisterFunction(prefix + "destroy", DsDestroy<T>, 1);
-  RegisterFunction(prefix + "clear", DsClear<T>, 1);
-  RegisterFunction(prefix + "copy", DsCopy<T>, 2);
-  RegisterFunction(prefix + "size", DsSize<T>, 1);
-  RegisterFunction(prefix + "empty", DsEmpty<T>, 1);
+void RegisterCommonDsFunctions(std::string_view kind) {
+  const std::string prefix = "ds_" + std::string(kind) + "_";
+  RegisterFunctions(kDsFamily, {
+      Builtin<&DsCreate<T>>(prefix + "create"),
+      Builtin<&DsDestroy<T>>(prefix + "destroy"),
+      Builtin<&DsClear<T>>(prefix + "clear"),
+      Builtin<&DsCopy<T>>(prefix + "copy"),
+      Builtin<&DsSize<T>>(prefix + "size"),
+      Builtin<&DsEmpty<T>>(prefix + "empty"),
+  });
 }
 
 // The text functions every kind closes with.
 template <typename T>
-void RegisterDsTextFunctions(const char* kind) {
-  std::string prefix = std::string("ds_") + kind + "_";
-  RegisterFunction(prefix + "write", DsWrite<T>, 1);
-  RegisterFunction(prefix + "read", DsRead<T>, 2);
+void RegisterDsTextFunctions(std::string_view kind) {
+  const std::string prefix = "ds_" + std::string(kind) + "_";
+  RegisterFunctions(kDsFamily, {
+      Builtin<&DsWrite<T>>(prefix + "write"),
+      Builtin<&DsRead<T>>(prefix + "read"),
+  });
 }
 
 void RegisterDsStackQueueListFunctions();

@@ -1,20 +1,14 @@
 #include "datastructures/ds_functions.h"
 
 #include "datastructures/ds_function_support.h"
+#include "datastructures/ds_values.h"
 
 namespace hearth {
 
-namespace {
-
-DS_HANDLER(SetPrecision) {
-  (void)result;
-  DsPrecision() = std::fabs(args[0].real);
-}
-
-}  // namespace
-
 void RegisterDataStructureFunctions() {
-  RegisterFunction("ds_set_precision", SetPrecision, 1);
+  RegisterFunctions(kDsFamily, {
+      Builtin("ds_set_precision", [](double precision) { DsPrecision() = std::fabs(precision); }),
+  });
   RegisterDsStackQueueListFunctions();
   RegisterDsMapPriorityFunctions();
   RegisterDsGridFunctions();

@@ -10,22 +10,29 @@ namespace {
 constexpr const char* kNegativeGridSize = "Grid width and height must not be negative.";
 constexpr const char* kGridTooLarge = "Not enough memory for a grid of that size.";
 
-CDS_Grid* FindGrid(const RValue& id) { return FindDs<CDS_Grid>(id); }
-
-CellRange RegionArgs(const CDS_Grid& g, const RValue* a) {
-  return g.Region(IntArg(a[0]), IntArg(a[1]), IntArg(a[2]), IntArg(a[3]));
+// The new grid's id; -1 when the size is refused.
+int GridCreate(int32_t width, int32_t height) {
+  if (width < 0 || height < 0) {
+    ReportRunError(kNegativeGridSize, false);
+    return -1;
+  }
+  try {
+    return DsTables().grids.Create(width, height);
+  } catch (const std::bad_alloc&) {
+    ReportRunError(kGridTooLarge, false);
+  } catch (const std::length_error&) {
+    ReportRunError(kGridTooLarge, false);
+  }
+  return -1;
 }
-DiskShape DiskArgs(const CDS_Grid& g, const RValue* a) { return g.Disk(a[0].real, a[1].real, a[2].real); }
 
-DS_HANDLER(GridCreate) {
-  int width = IntArg(args[0]), height = IntArg(args[1]);
-  result.SetReal(-1);
+void GridResize(CDS_Grid& grid, int32_t width, int32_t height) {
   if (width < 0 || height < 0) {
     ReportRunError(kNegativeGridSize, false);
     return;
   }
   try {
-    result.SetReal(DsTables().grids.Create(width, height));
+    grid.Resize(width, height);
   } catch (const std::bad_alloc&) {
     ReportRunError(kGridTooLarge, false);
   } catch (const std::length_error&) {
@@ -33,63 +40,23 @@ DS_HANDLER(GridCreate) {
   }
 }
 
-DS_HANDLER(GridResize) {
-  (void)result;
-  CDS_Grid* g = FindGrid(args[0]);
-  if (!g) return;
-  int width = IntArg(args[1]), height = IntArg(args[2]);
-  if (width < 0 || height < 0) {
-    ReportRunError(kNegativeGridSize, false);
-    return;
-  }
-  try {
-    g->Resize(width, height);
-  } catch (const std::bad_alloc&) {
-    ReportRunError(kGridTooLarge, false);
-  } catch (const std::length_error&) {
-    ReportRunError(kGridTooLarge, false);
-  }
-}
-
-DS_HANDLER(GridWidth) {
-  if (auto* g = FindGrid(args[0])) result.SetReal(g->Width());
-}
-DS_HANDLER(GridHeight) {
-  if (auto* g = FindGrid(args[0])) result.SetReal(g->Height());
-}
-DS_HANDLER(GridClear) {
-  (void)result;
-  if (auto* g = FindGrid(args[0])) g->Clear(args[1]);
-}
-
 template <CellOp op>
-DS_HANDLER(GridCell) {
-  (void)result;
-  if (auto* g = FindGrid(args[0])) g->Apply(op, IntArg(args[1]), IntArg(args[2]), args[3]);
+void GridCell(CDS_Grid& grid, int32_t x, int32_t y, const RValue& value) {
+  grid.Apply(op, x, y, value);
 }
 template <CellOp op>
-DS_HANDLER(GridRegion) {
-  (void)result;
-  if (auto* g = FindGrid(args[0])) g->ApplyRegion(op, RegionArgs(*g, args + 1), args[5]);
+void GridRegion(CDS_Grid& grid, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue& value) {
+  grid.ApplyRegion(op, grid.Region(x1, y1, x2, y2), value);
 }
 template <CellOp op>
-DS_HANDLER(GridDisk) {
-  (void)result;
-  if (auto* g = FindGrid(args[0])) g->ApplyDisk(op, DiskArgs(*g, args + 1), args[4]);
+void GridDisk(CDS_Grid& grid, double xm, double ym, double r, const RValue& value) {
+  grid.ApplyDisk(op, grid.Disk(xm, ym, r), value);
 }
+// The source may be the destination itself.
 template <CellOp op>
-DS_HANDLER(GridGridRegion) {
-  (void)result;
-  CDS_Grid* dest = FindGrid(args[0]);
-  if (!dest) return;
-  CDS_Grid* source = FindGrid(args[1]);
-  if (!source) return;
-  dest->ApplyGridRegion(op, *source, IntArg(args[2]), IntArg(args[3]), IntArg(args[4]), IntArg(args[5]),
-                        IntArg(args[6]), IntArg(args[7]));
-}
-
-DS_HANDLER(GridGet) {
-  if (auto* g = FindGrid(args[0])) result = g->Get(IntArg(args[1]), IntArg(args[2]));
+void GridGridRegion(CDS_Grid& dest, const CDS_Grid& source, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                    int32_t xpos, int32_t ypos) {
+  dest.ApplyGridRegion(op, source, x1, y1, x2, y2, xpos, ypos);
 }
 
 enum class Stat { Sum, Max, Min, Mean };
@@ -103,82 +70,77 @@ double Pick(const CDS_Grid::Stats& s, Stat which) {
   return 0;
 }
 template <Stat which>
-DS_HANDLER(GridRegionStat) {
-  if (auto* g = FindGrid(args[0])) result.SetReal(Pick(g->RegionStats(RegionArgs(*g, args + 1)), which));
+double GridRegionStat(const CDS_Grid& grid, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  return Pick(grid.RegionStats(grid.Region(x1, y1, x2, y2)), which);
 }
 template <Stat which>
-DS_HANDLER(GridDiskStat) {
-  if (auto* g = FindGrid(args[0])) result.SetReal(Pick(g->DiskStats(DiskArgs(*g, args + 1)), which));
+double GridDiskStat(const CDS_Grid& grid, double xm, double ym, double r) {
+  return Pick(grid.DiskStats(grid.Disk(xm, ym, r)), which);
 }
 
+// What a search gives: whether it found the value, or the cell's x or y (0 when not found).
 enum class Found { Exists, X, Y };
-void SetFound(RValue& result, Found what, bool found, int x, int y) {
+int Answer(Found what, bool found, int x, int y) {
   switch (what) {
-    case Found::Exists: SetBool(result, found); return;
-    case Found::X: result.SetReal(found ? x : 0); return;
-    case Found::Y: result.SetReal(found ? y : 0); return;
+    case Found::Exists: return found ? 1 : 0;
+    case Found::X: return found ? x : 0;
+    case Found::Y: return found ? y : 0;
   }
+  return 0;
 }
 template <Found what>
-DS_HANDLER(GridValueRegion) {
-  auto* g = FindGrid(args[0]);
-  if (!g) return;
+int GridValueRegion(const CDS_Grid& grid, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue& value) {
   int x = 0, y = 0;
-  bool found = g->FindInRegion(RegionArgs(*g, args + 1), args[5], x, y);
-  SetFound(result, what, found, x, y);
+  const bool found = grid.FindInRegion(grid.Region(x1, y1, x2, y2), value, x, y);
+  return Answer(what, found, x, y);
 }
 template <Found what>
-DS_HANDLER(GridValueDisk) {
-  auto* g = FindGrid(args[0]);
-  if (!g) return;
+int GridValueDisk(const CDS_Grid& grid, double xm, double ym, double r, const RValue& value) {
   int x = 0, y = 0;
-  bool found = g->FindInDisk(DiskArgs(*g, args + 1), args[4], x, y);
-  SetFound(result, what, found, x, y);
-}
-
-DS_HANDLER(GridShuffle) {
-  (void)result;
-  if (auto* g = FindGrid(args[0])) g->Shuffle();
+  const bool found = grid.FindInDisk(grid.Disk(xm, ym, r), value, x, y);
+  return Answer(what, found, x, y);
 }
 
 }  // namespace
 
 void RegisterDsGridFunctions() {
-  RegisterFunction("ds_grid_create", GridCreate, 2);
-  RegisterFunction("ds_grid_destroy", DsDestroy<CDS_Grid>, 1);
-  RegisterFunction("ds_grid_copy", DsCopy<CDS_Grid>, 2);
-  RegisterFunction("ds_grid_resize", GridResize, 3);
-  RegisterFunction("ds_grid_width", GridWidth, 1);
-  RegisterFunction("ds_grid_height", GridHeight, 1);
-  RegisterFunction("ds_grid_clear", GridClear, 2);
-  RegisterFunction("ds_grid_set", GridCell<CellOp::Set>, 4);
-  RegisterFunction("ds_grid_add", GridCell<CellOp::Add>, 4);
-  RegisterFunction("ds_grid_multiply", GridCell<CellOp::Multiply>, 4);
-  RegisterFunction("ds_grid_set_region", GridRegion<CellOp::Set>, 6);
-  RegisterFunction("ds_grid_add_region", GridRegion<CellOp::Add>, 6);
-  RegisterFunction("ds_grid_multiply_region", GridRegion<CellOp::Multiply>, 6);
-  RegisterFunction("ds_grid_set_disk", GridDisk<CellOp::Set>, 5);
-  RegisterFunction("ds_grid_add_disk", GridDisk<CellOp::Add>, 5);
-  RegisterFunction("ds_grid_multiply_disk", GridDisk<CellOp::Multiply>, 5);
-  RegisterFunction("ds_grid_set_grid_region", GridGridRegion<CellOp::Set>, 8);
-  RegisterFunction("ds_grid_add_grid_region", GridGridRegion<CellOp::Add>, 8);
-  RegisterFunction("ds_grid_multiply_grid_region", GridGridRegion<CellOp::Multiply>, 8);
-  RegisterFunction("ds_grid_get", GridGet, 3);
-  RegisterFunction("ds_grid_get_sum", GridRegionStat<Stat::Sum>, 5);
-  RegisterFunction("ds_grid_get_max", GridRegionStat<Stat::Max>, 5);
-  RegisterFunction("ds_grid_get_min", GridRegionStat<Stat::Min>, 5);
-  RegisterFunction("ds_grid_get_mean", GridRegionStat<Stat::Mean>, 5);
-  RegisterFunction("ds_grid_get_disk_sum", GridDiskStat<Stat::Sum>, 4);
-  RegisterFunction("ds_grid_get_disk_max", GridDiskStat<Stat::Max>, 4);
-  RegisterFunction("ds_grid_get_disk_min", GridDiskStat<Stat::Min>, 4);
-  RegisterFunction("ds_grid_get_disk_mean", GridDiskStat<Stat::Mean>, 4);
-  RegisterFunction("ds_grid_value_exists", GridValueRegion<Found::Exists>, 6);
-  RegisterFunction("ds_grid_value_x", GridValueRegion<Found::X>, 6);
-  RegisterFunction("ds_grid_value_y", GridValueRegion<Found::Y>, 6);
-  RegisterFunction("ds_grid_value_disk_exists", GridValueDisk<Found::Exists>, 5);
-  RegisterFunction("ds_grid_value_disk_x", GridValueDisk<Found::X>, 5);
-  RegisterFunction("ds_grid_value_disk_y", GridValueDisk<Found::Y>, 5);
-  RegisterFunction("ds_grid_shuffle", GridShuffle, 1);
+  RegisterFunctions(kDsFamily, {
+      Builtin<&GridCreate>("ds_grid_create"),
+      Builtin<&DsDestroy<CDS_Grid>>("ds_grid_destroy"),
+      Builtin<&DsCopy<CDS_Grid>>("ds_grid_copy"),
+      Builtin<&GridResize>("ds_grid_resize"),
+      Builtin("ds_grid_width", [](const CDS_Grid& grid) { return grid.Width(); }),
+      Builtin("ds_grid_height", [](const CDS_Grid& grid) { return grid.Height(); }),
+      Builtin("ds_grid_clear", [](CDS_Grid& grid, const RValue& value) { grid.Clear(value); }),
+      Builtin<&GridCell<CellOp::Set>>("ds_grid_set"),
+      Builtin<&GridCell<CellOp::Add>>("ds_grid_add"),
+      Builtin<&GridCell<CellOp::Multiply>>("ds_grid_multiply"),
+      Builtin<&GridRegion<CellOp::Set>>("ds_grid_set_region"),
+      Builtin<&GridRegion<CellOp::Add>>("ds_grid_add_region"),
+      Builtin<&GridRegion<CellOp::Multiply>>("ds_grid_multiply_region"),
+      Builtin<&GridDisk<CellOp::Set>>("ds_grid_set_disk"),
+      Builtin<&GridDisk<CellOp::Add>>("ds_grid_add_disk"),
+      Builtin<&GridDisk<CellOp::Multiply>>("ds_grid_multiply_disk"),
+      Builtin<&GridGridRegion<CellOp::Set>>("ds_grid_set_grid_region"),
+      Builtin<&GridGridRegion<CellOp::Add>>("ds_grid_add_grid_region"),
+      Builtin<&GridGridRegion<CellOp::Multiply>>("ds_grid_multiply_grid_region"),
+      Builtin("ds_grid_get", [](const CDS_Grid& grid, int32_t x, int32_t y) { return grid.Get(x, y); }),
+      Builtin<&GridRegionStat<Stat::Sum>>("ds_grid_get_sum"),
+      Builtin<&GridRegionStat<Stat::Max>>("ds_grid_get_max"),
+      Builtin<&GridRegionStat<Stat::Min>>("ds_grid_get_min"),
+      Builtin<&GridRegionStat<Stat::Mean>>("ds_grid_get_mean"),
+      Builtin<&GridDiskStat<Stat::Sum>>("ds_grid_get_disk_sum"),
+      Builtin<&GridDiskStat<Stat::Max>>("ds_grid_get_disk_max"),
+      Builtin<&GridDiskStat<Stat::Min>>("ds_grid_get_disk_min"),
+      Builtin<&GridDiskStat<Stat::Mean>>("ds_grid_get_disk_mean"),
+      Builtin<&GridValueRegion<Found::Exists>>("ds_grid_value_exists"),
+      Builtin<&GridValueRegion<Found::X>>("ds_grid_value_x"),
+      Builtin<&GridValueRegion<Found::Y>>("ds_grid_value_y"),
+      Builtin<&GridValueDisk<Found::Exists>>("ds_grid_value_disk_exists"),
+      Builtin<&GridValueDisk<Found::X>>("ds_grid_value_disk_x"),
+      Builtin<&GridValueDisk<Found::Y>>("ds_grid_value_disk_y"),
+      Builtin("ds_grid_shuffle", [](CDS_Grid& grid) { grid.Shuffle(); }),
+  });
   RegisterDsTextFunctions<CDS_Grid>("grid");
 }
 

@@ -3,89 +3,37 @@
 
 namespace hearth {
 
-namespace {
-
-DS_HANDLER(StackPush) {
-  (void)result;
-  if (auto* s = FindDs<CDS_Stack>(args[0])) s->Push(args[1]);
-}
-DS_HANDLER(StackPop) {
-  if (auto* s = FindDs<CDS_Stack>(args[0])) result = s->Pop();
-}
-DS_HANDLER(StackTop) {
-  if (auto* s = FindDs<CDS_Stack>(args[0])) result = s->Top();
-}
-
-DS_HANDLER(QueueEnqueue) {
-  (void)result;
-  if (auto* q = FindDs<CDS_Queue>(args[0])) q->Enqueue(args[1]);
-}
-DS_HANDLER(QueueDequeue) {
-  if (auto* q = FindDs<CDS_Queue>(args[0])) result = q->Dequeue();
-}
-DS_HANDLER(QueueHead) {
-  if (auto* q = FindDs<CDS_Queue>(args[0])) result = q->Head();
-}
-DS_HANDLER(QueueTail) {
-  if (auto* q = FindDs<CDS_Queue>(args[0])) result = q->Tail();
-}
-
-DS_HANDLER(ListAdd) {
-  (void)result;
-  if (auto* l = FindDs<CDS_List>(args[0])) l->Add(args[1]);
-}
-DS_HANDLER(ListInsert) {
-  (void)result;
-  if (auto* l = FindDs<CDS_List>(args[0])) l->Insert(IntArg(args[1]), args[2]);
-}
-DS_HANDLER(ListReplace) {
-  (void)result;
-  if (auto* l = FindDs<CDS_List>(args[0])) l->Replace(IntArg(args[1]), args[2]);
-}
-DS_HANDLER(ListDelete) {
-  (void)result;
-  if (auto* l = FindDs<CDS_List>(args[0])) l->Delete(IntArg(args[1]));
-}
-DS_HANDLER(ListFindIndex) {
-  if (auto* l = FindDs<CDS_List>(args[0])) result.SetReal(l->FindIndex(args[1]));
-}
-DS_HANDLER(ListFindValue) {
-  if (auto* l = FindDs<CDS_List>(args[0])) result = l->FindValue(IntArg(args[1]));
-}
-DS_HANDLER(ListSort) {
-  (void)result;
-  if (auto* l = FindDs<CDS_List>(args[0])) l->Sort(FlagArg(args[1]));
-}
-DS_HANDLER(ListShuffle) {
-  (void)result;
-  if (auto* l = FindDs<CDS_List>(args[0])) l->Shuffle();
-}
-
-}  // namespace
-
 void RegisterDsStackQueueListFunctions() {
   RegisterCommonDsFunctions<CDS_Stack>("stack");
-  RegisterFunction("ds_stack_push", StackPush, 2);
-  RegisterFunction("ds_stack_pop", StackPop, 1);
-  RegisterFunction("ds_stack_top", StackTop, 1);
+  RegisterFunctions(kDsFamily, {
+      Builtin("ds_stack_push", [](CDS_Stack& stack, const RValue& value) { stack.Push(value); }),
+      Builtin("ds_stack_pop", [](CDS_Stack& stack) { return stack.Pop(); }),
+      Builtin("ds_stack_top", [](const CDS_Stack& stack) { return stack.Top(); }),
+  });
   RegisterDsTextFunctions<CDS_Stack>("stack");
 
   RegisterCommonDsFunctions<CDS_Queue>("queue");
-  RegisterFunction("ds_queue_enqueue", QueueEnqueue, 2);
-  RegisterFunction("ds_queue_dequeue", QueueDequeue, 1);
-  RegisterFunction("ds_queue_head", QueueHead, 1);
-  RegisterFunction("ds_queue_tail", QueueTail, 1);
+  RegisterFunctions(kDsFamily, {
+      Builtin("ds_queue_enqueue", [](CDS_Queue& queue, const RValue& value) { queue.Enqueue(value); }),
+      Builtin("ds_queue_dequeue", [](CDS_Queue& queue) { return queue.Dequeue(); }),
+      Builtin("ds_queue_head", [](const CDS_Queue& queue) { return queue.Head(); }),
+      Builtin("ds_queue_tail", [](const CDS_Queue& queue) { return queue.Tail(); }),
+  });
   RegisterDsTextFunctions<CDS_Queue>("queue");
 
   RegisterCommonDsFunctions<CDS_List>("list");
-  RegisterFunction("ds_list_add", ListAdd, 2);
-  RegisterFunction("ds_list_insert", ListInsert, 3);
-  RegisterFunction("ds_list_replace", ListReplace, 3);
-  RegisterFunction("ds_list_delete", ListDelete, 2);
-  RegisterFunction("ds_list_find_index", ListFindIndex, 2);
-  RegisterFunction("ds_list_find_value", ListFindValue, 2);
-  RegisterFunction("ds_list_sort", ListSort, 2);
-  RegisterFunction("ds_list_shuffle", ListShuffle, 1);
+  RegisterFunctions(kDsFamily, {
+      Builtin("ds_list_add", [](CDS_List& list, const RValue& value) { list.Add(value); }),
+      Builtin("ds_list_insert",
+              [](CDS_List& list, int32_t pos, const RValue& value) { list.Insert(pos, value); }),
+      Builtin("ds_list_replace",
+              [](CDS_List& list, int32_t pos, const RValue& value) { list.Replace(pos, value); }),
+      Builtin("ds_list_delete", [](CDS_List& list, int32_t pos) { list.Delete(pos); }),
+      Builtin("ds_list_find_index", [](const CDS_List& list, const RValue& value) { return list.FindIndex(value); }),
+      Builtin("ds_list_find_value", [](const CDS_List& list, int32_t pos) { return list.FindValue(pos); }),
+      Builtin("ds_list_sort", [](CDS_List& list, bool ascending) { list.Sort(ascending); }),
+      Builtin("ds_list_shuffle", [](CDS_List& list) { list.Shuffle(); }),
+  });
   RegisterDsTextFunctions<CDS_List>("list");
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graphics/rounding.h"
+#include "code/conversions.h"
 
 namespace hearth {
 
@@ -71,7 +71,7 @@ int MergeColor(int64_t c1, int64_t c2, double amount) {
   int result = 0;
   for (int shift = 0; shift < 24; shift += 8) {
     const double a = static_cast<double>((c1 >> shift) & 0xFF), b = static_cast<double>((c2 >> shift) & 0xFF);
-    const int64_t ch = RoundInt64((1 - amount) * a + amount * b);
+    const int64_t ch = RoundToInt64((1 - amount) * a + amount * b);
     result |= static_cast<int>((ch & 0xFF) << shift);
   }
   return result;

@@ -1,16 +1,17 @@
 #pragma once
 // Game colours are 0xBBGGRR (red in the low byte); the device takes 0xAARRGGBB.
 
+#include <algorithm>
 #include <cstdint>
+
+#include "code/conversions.h"
 
 namespace hearth {
 
+// Alpha is clamped to 0..1; NaN is transparent.
 inline uint32_t ToDeviceColor(int64_t color, double alpha) {
-  double a = alpha * 255.0;
-  if (!(a >= 0)) a = 0;  // also NaN
-  if (a > 255) a = 255;
+  const uint32_t byte = static_cast<uint32_t>(std::clamp(RoundToInt32(alpha * 255.0), 0, 255));
   const uint32_t c = static_cast<uint32_t>(color) & 0xFFFFFF;
-  const uint32_t byte = static_cast<uint32_t>(__builtin_nearbyint(a));
   return (byte << 24) | ((c & 0xFF) << 16) | (c & 0xFF00) | (c >> 16);
 }
 

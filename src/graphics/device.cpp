@@ -127,7 +127,6 @@ bool OpenDevice(int width, int height, bool vsync) {
   SetViewport(0, 0, d.DeviceRegionWidth, d.DeviceRegionHeight);
   SetViewProjection(0, 0, d.DeviceRegionWidth, d.DeviceRegionHeight, 0);
   ClearTextures();
-  SetTextureMaker({&TextureFromBitmap, &TextureFromAlphaMap, &FreeTexture, &PreloadTexture});
   ApplyRenderSettings();
   return true;
 }
@@ -145,7 +144,6 @@ bool ResetDevice() {
 void ReleaseDevice() {
   DeviceState& d = Device();
   if (!d.Open) return;
-  SetTextureMaker({});
   ClearTextures();
   GlClose();
   d.Open = false;

@@ -1,6 +1,6 @@
 // Built-in functions that draw sprites and backgrounds, and their texture getters.
+#include "code/builtin.h"
 #include "code/error_report.h"
-#include "code/function_registry.h"
 #include "graphics/function_args.h"
 #include "graphics/graphics_functions.h"
 #include "graphics/sprite_drawing.h"
@@ -11,170 +11,120 @@ namespace hearth {
 
 namespace {
 
-#define BUILTIN(name) void name(CInstance* self, CInstance*, int, RValue* args, RValue& result)
-
 constexpr int64_t kWhite = 0xFFFFFF;
 
-const CSprite* SpriteToDraw(const RValue& index) {
-  const CSprite* s = SpriteGet(ArgInt(index));
-  if (!s) ReportRunError("Trying to draw non-existing sprite.", false);
-  return s;
+// A negative subimage draws the calling instance's current frame.
+int Frame(Self self, double subimage) { return SubimageFor(self.instance, subimage); }
+
+void DrawSpritePartExt(Self self, SpriteToDraw s, double subimage, double left, double top, double w, double h,
+                       double x, double y, double xscale, double yscale, int64_t color, double alpha) {
+  DrawSpritePart(s.sprite, Frame(self, subimage), left, top, w, h, x, y, xscale, yscale, color, alpha);
 }
 
-const CBackground* BackgroundToDraw(const RValue& index) {
-  const CBackground* b = BackgroundGet(ArgInt(index));
-  if (!b) ReportRunError("Trying to draw non-existing background.", false);
-  return b;
+void DrawSpriteGeneralFn(Self self, SpriteToDraw s, double subimage, double left, double top, double w, double h,
+                         double x, double y, double xscale, double yscale, double angle, int64_t c1, int64_t c2,
+                         int64_t c3, int64_t c4, double alpha) {
+  DrawSpriteGeneral(s.sprite, Frame(self, subimage), left, top, w, h, x, y, xscale, yscale, angle, c1, c2, c3, c4,
+                    alpha);
 }
 
-double R(const RValue& v) { return v.real; }
-int64_t C(const RValue& v) { return ArgInt64(v); }
-
-BUILTIN(DrawSprite) {
-  (void)result;
-  if (const CSprite* s = SpriteToDraw(args[0])) DrawSpriteAt(*s, SubimageFor(self, R(args[1])), R(args[2]), R(args[3]));
-}
-BUILTIN(DrawSpriteExtFn) {
-  (void)result;
-  if (const CSprite* s = SpriteToDraw(args[0]))
-    DrawSpriteExt(*s, SubimageFor(self, R(args[1])), R(args[2]), R(args[3]), R(args[4]), R(args[5]), R(args[6]),
-                  C(args[7]), R(args[8]));
-}
-BUILTIN(DrawSpriteStretchedFn) {
-  (void)result;
-  if (const CSprite* s = SpriteToDraw(args[0]))
-    DrawSpriteStretched(*s, SubimageFor(self, R(args[1])), R(args[2]), R(args[3]), R(args[4]), R(args[5]), kWhite,
-                        1);
-}
-BUILTIN(DrawSpriteStretchedExt) {
-  (void)result;
-  if (const CSprite* s = SpriteToDraw(args[0]))
-    DrawSpriteStretched(*s, SubimageFor(self, R(args[1])), R(args[2]), R(args[3]), R(args[4]), R(args[5]),
-                        C(args[6]), R(args[7]));
-}
-BUILTIN(DrawSpritePartFn) {
-  (void)result;
-  if (const CSprite* s = SpriteToDraw(args[0]))
-    DrawSpritePart(*s, SubimageFor(self, R(args[1])), R(args[2]), R(args[3]), R(args[4]), R(args[5]), R(args[6]),
-                   R(args[7]), 1, 1, kWhite, 1);
-}
-BUILTIN(DrawSpritePartExt) {
-  (void)result;
-  if (const CSprite* s = SpriteToDraw(args[0]))
-    DrawSpritePart(*s, SubimageFor(self, R(args[1])), R(args[2]), R(args[3]), R(args[4]), R(args[5]), R(args[6]),
-                   R(args[7]), R(args[8]), R(args[9]), C(args[10]), R(args[11]));
-}
-BUILTIN(DrawSpriteGeneralFn) {
-  (void)result;
-  if (const CSprite* s = SpriteToDraw(args[0]))
-    DrawSpriteGeneral(*s, SubimageFor(self, R(args[1])), R(args[2]), R(args[3]), R(args[4]), R(args[5]), R(args[6]),
-                      R(args[7]), R(args[8]), R(args[9]), R(args[10]), C(args[11]), C(args[12]), C(args[13]),
-                      C(args[14]), R(args[15]));
-}
-BUILTIN(DrawSpriteTiledFn) {
-  (void)result;
-  if (const CSprite* s = SpriteToDraw(args[0]))
-    DrawSpriteTiled(*s, SubimageFor(self, R(args[1])), true, true, R(args[2]), R(args[3]), 1, 1, kWhite, 1,
-                    RoomArea());
-}
-BUILTIN(DrawSpriteTiledExt) {
-  (void)result;
-  if (const CSprite* s = SpriteToDraw(args[0]))
-    DrawSpriteTiled(*s, SubimageFor(self, R(args[1])), true, true, R(args[2]), R(args[3]), R(args[4]), R(args[5]),
-                    C(args[6]), R(args[7]), RoomArea());
+void DrawBackgroundPartExt(BackgroundToDraw b, double left, double top, double w, double h, double x, double y,
+                           double xscale, double yscale, int64_t color, double alpha) {
+  DrawBackgroundPart(b.background, left, top, w, h, x, y, xscale, yscale, color, alpha);
 }
 
-BUILTIN(DrawBackground) {
-  (void)self, (void)result;
-  if (const CBackground* b = BackgroundToDraw(args[0])) DrawBackgroundAt(*b, R(args[1]), R(args[2]));
-}
-BUILTIN(DrawBackgroundExtFn) {
-  (void)self, (void)result;
-  if (const CBackground* b = BackgroundToDraw(args[0]))
-    DrawBackgroundExt(*b, R(args[1]), R(args[2]), R(args[3]), R(args[4]), R(args[5]), C(args[6]), R(args[7]));
-}
-BUILTIN(DrawBackgroundStretchedFn) {
-  (void)self, (void)result;
-  if (const CBackground* b = BackgroundToDraw(args[0]))
-    DrawBackgroundStretched(*b, R(args[1]), R(args[2]), R(args[3]), R(args[4]), kWhite, 1);
-}
-BUILTIN(DrawBackgroundStretchedExt) {
-  (void)self, (void)result;
-  if (const CBackground* b = BackgroundToDraw(args[0]))
-    DrawBackgroundStretched(*b, R(args[1]), R(args[2]), R(args[3]), R(args[4]), C(args[5]), R(args[6]));
-}
-BUILTIN(DrawBackgroundPartFn) {
-  (void)self, (void)result;
-  if (const CBackground* b = BackgroundToDraw(args[0]))
-    DrawBackgroundPart(*b, R(args[1]), R(args[2]), R(args[3]), R(args[4]), R(args[5]), R(args[6]), 1, 1, kWhite, 1);
-}
-BUILTIN(DrawBackgroundPartExt) {
-  (void)self, (void)result;
-  if (const CBackground* b = BackgroundToDraw(args[0]))
-    DrawBackgroundPart(*b, R(args[1]), R(args[2]), R(args[3]), R(args[4]), R(args[5]), R(args[6]), R(args[7]),
-                       R(args[8]), C(args[9]), R(args[10]));
-}
-BUILTIN(DrawBackgroundGeneralFn) {
-  (void)self, (void)result;
-  if (const CBackground* b = BackgroundToDraw(args[0]))
-    DrawBackgroundGeneral(*b, R(args[1]), R(args[2]), R(args[3]), R(args[4]), R(args[5]), R(args[6]), R(args[7]),
-                          R(args[8]), R(args[9]), C(args[10]), C(args[11]), C(args[12]), C(args[13]), R(args[14]));
-}
-BUILTIN(DrawBackgroundTiledFn) {
-  (void)self, (void)result;
-  if (const CBackground* b = BackgroundToDraw(args[0]))
-    DrawBackgroundTiled(*b, true, true, R(args[1]), R(args[2]), 1, 1, kWhite, 1, RoomArea());
-}
-BUILTIN(DrawBackgroundTiledExt) {
-  (void)self, (void)result;
-  if (const CBackground* b = BackgroundToDraw(args[0]))
-    DrawBackgroundTiled(*b, true, true, R(args[1]), R(args[2]), R(args[3]), R(args[4]), C(args[5]), R(args[6]),
-                        RoomArea());
+void DrawBackgroundGeneralFn(BackgroundToDraw b, double left, double top, double w, double h, double x, double y,
+                             double xscale, double yscale, double angle, int64_t c1, int64_t c2, int64_t c3,
+                             int64_t c4, double alpha) {
+  DrawBackgroundGeneral(b.background, left, top, w, h, x, y, xscale, yscale, angle, c1, c2, c3, c4, alpha);
 }
 
-BUILTIN(SpriteGetTexture) {
-  const CSprite* s = SpriteGet(ArgInt(args[0]));
+// A sprite without frames has no texture: -1.
+int32_t SpriteGetTexture(Self self, int32_t sprite, double subimage) {
+  const CSprite* s = SpriteGet(sprite);
   if (!s) {
     ReportRunError("Trying to get texture from non-existing sprite.", false);
-    return;
+    return 0;
   }
-  result = s->FrameCount() > 0 ? s->FrameTexture(SubimageFor(self, R(args[1]))) : -1;
-}
-BUILTIN(BackgroundGetTexture) {
-  (void)self;
-  const CBackground* b = BackgroundGet(ArgInt(args[0]));
-  if (!b) {
-    ReportRunError("Trying to get texture from non-existing background.", false);
-    return;
-  }
-  result = b->Texture();
+  return s->FrameCount() > 0 ? s->FrameTexture(Frame(self, subimage)) : -1;
 }
 
-#undef BUILTIN
+int32_t BackgroundGetTexture(int32_t background) {
+  const CBackground* b = BackgroundGet(background);
+  if (!b) {
+    ReportRunError("Trying to get texture from non-existing background.", false);
+    return 0;
+  }
+  return b->Texture();
+}
 
 }  // namespace
 
 void RegisterSpriteDrawingFunctions() {
-  RegisterFunction("draw_sprite", &DrawSprite, 4);
-  RegisterFunction("draw_sprite_ext", &DrawSpriteExtFn, 9);
-  RegisterFunction("draw_sprite_stretched", &DrawSpriteStretchedFn, 6);
-  RegisterFunction("draw_sprite_stretched_ext", &DrawSpriteStretchedExt, 8);
-  RegisterFunction("draw_sprite_part", &DrawSpritePartFn, 8);
-  RegisterFunction("draw_sprite_part_ext", &DrawSpritePartExt, 12);
-  RegisterFunction("draw_sprite_general", &DrawSpriteGeneralFn, 16);
-  RegisterFunction("draw_sprite_tiled", &DrawSpriteTiledFn, 4);
-  RegisterFunction("draw_sprite_tiled_ext", &DrawSpriteTiledExt, 8);
-  RegisterFunction("draw_background", &DrawBackground, 3);
-  RegisterFunction("draw_background_ext", &DrawBackgroundExtFn, 8);
-  RegisterFunction("draw_background_stretched", &DrawBackgroundStretchedFn, 5);
-  RegisterFunction("draw_background_stretched_ext", &DrawBackgroundStretchedExt, 7);
-  RegisterFunction("draw_background_part", &DrawBackgroundPartFn, 7);
-  RegisterFunction("draw_background_part_ext", &DrawBackgroundPartExt, 11);
-  RegisterFunction("draw_background_general", &DrawBackgroundGeneralFn, 15);
-  RegisterFunction("draw_background_tiled", &DrawBackgroundTiledFn, 3);
-  RegisterFunction("draw_background_tiled_ext", &DrawBackgroundTiledExt, 7);
-  RegisterFunction("sprite_get_texture", &SpriteGetTexture, 2);
-  RegisterFunction("background_get_texture", &BackgroundGetTexture, 1);
+  RegisterFunctions("sprites and backgrounds", {
+      Builtin("draw_sprite",
+              [](Self self, SpriteToDraw s, double subimage, double x, double y) {
+                DrawSpriteAt(s.sprite, Frame(self, subimage), x, y);
+              }),
+      Builtin("draw_sprite_ext",
+              [](Self self, SpriteToDraw s, double subimage, double x, double y, double xscale, double yscale,
+                 double angle, int64_t color, double alpha) {
+                DrawSpriteExt(s.sprite, Frame(self, subimage), x, y, xscale, yscale, angle, color, alpha);
+              }),
+      Builtin("draw_sprite_stretched",
+              [](Self self, SpriteToDraw s, double subimage, double x, double y, double w, double h) {
+                DrawSpriteStretched(s.sprite, Frame(self, subimage), x, y, w, h, kWhite, 1);
+              }),
+      Builtin("draw_sprite_stretched_ext",
+              [](Self self, SpriteToDraw s, double subimage, double x, double y, double w, double h, int64_t color,
+                 double alpha) { DrawSpriteStretched(s.sprite, Frame(self, subimage), x, y, w, h, color, alpha); }),
+      Builtin("draw_sprite_part",
+              [](Self self, SpriteToDraw s, double subimage, double left, double top, double w, double h, double x,
+                 double y) {
+                DrawSpritePart(s.sprite, Frame(self, subimage), left, top, w, h, x, y, 1, 1, kWhite, 1);
+              }),
+      Builtin<&DrawSpritePartExt>("draw_sprite_part_ext"),
+      Builtin<&DrawSpriteGeneralFn>("draw_sprite_general"),
+      Builtin("draw_sprite_tiled",
+              [](Self self, SpriteToDraw s, double subimage, double x, double y) {
+                DrawSpriteTiled(s.sprite, Frame(self, subimage), true, true, x, y, 1, 1, kWhite, 1, RoomArea());
+              }),
+      Builtin("draw_sprite_tiled_ext",
+              [](Self self, SpriteToDraw s, double subimage, double x, double y, double xscale, double yscale,
+                 int64_t color, double alpha) {
+                DrawSpriteTiled(s.sprite, Frame(self, subimage), true, true, x, y, xscale, yscale, color, alpha,
+                                RoomArea());
+              }),
+      Builtin("draw_background",
+              [](BackgroundToDraw b, double x, double y) { DrawBackgroundAt(b.background, x, y); }),
+      Builtin("draw_background_ext",
+              [](BackgroundToDraw b, double x, double y, double xscale, double yscale, double angle, int64_t color,
+                 double alpha) { DrawBackgroundExt(b.background, x, y, xscale, yscale, angle, color, alpha); }),
+      Builtin("draw_background_stretched",
+              [](BackgroundToDraw b, double x, double y, double w, double h) {
+                DrawBackgroundStretched(b.background, x, y, w, h, kWhite, 1);
+              }),
+      Builtin("draw_background_stretched_ext",
+              [](BackgroundToDraw b, double x, double y, double w, double h, int64_t color, double alpha) {
+                DrawBackgroundStretched(b.background, x, y, w, h, color, alpha);
+              }),
+      Builtin("draw_background_part",
+              [](BackgroundToDraw b, double left, double top, double w, double h, double x, double y) {
+                DrawBackgroundPart(b.background, left, top, w, h, x, y, 1, 1, kWhite, 1);
+              }),
+      Builtin<&DrawBackgroundPartExt>("draw_background_part_ext"),
+      Builtin<&DrawBackgroundGeneralFn>("draw_background_general"),
+      Builtin("draw_background_tiled",
+              [](BackgroundToDraw b, double x, double y) {
+                DrawBackgroundTiled(b.background, true, true, x, y, 1, 1, kWhite, 1, RoomArea());
+              }),
+      Builtin("draw_background_tiled_ext",
+              [](BackgroundToDraw b, double x, double y, double xscale, double yscale, int64_t color, double alpha) {
+                DrawBackgroundTiled(b.background, true, true, x, y, xscale, yscale, color, alpha, RoomArea());
+              }),
+      Builtin<&SpriteGetTexture>("sprite_get_texture"),
+      Builtin<&BackgroundGetTexture>("background_get_texture"),
+  });
 }
 
 }  // namespace hearth

@@ -57,7 +57,9 @@ bool PrepareGraphics() {
   SetShowIcons(!g.NoButtons);
   SetFullScreen(g.FullScreen);
 
-  if (!OpenDevice(640, 480, g.VSync)) return false;
+  // The device's region starts as the window's (8 x 8), so that a first room whose
+  // fitted size is that too still draws into a region of the size the window shows.
+  if (!OpenDevice(Window().RegionWidth, Window().RegionHeight, g.VSync)) return false;
   SetInterpolation(g.Interpolate);
   PrepareBackgroundTextures();
   PrepareSpriteTextures();

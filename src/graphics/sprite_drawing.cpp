@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "code/conversions.h"
 #include "graphics/device.h"
-#include "graphics/rounding.h"
 #include "graphics/textured_quads.h"
 #include "resources/background.h"
 #include "resources/sprite.h"
@@ -100,10 +100,10 @@ void SetImageIndexReader(ImageIndexReader reader) { IndexReader() = reader; }
 ImageIndexReader GetImageIndexReader() { return IndexReader(); }
 
 int SubimageFor(CInstance* self, double subimage) {
-  const int frame = RoundInt(subimage);
+  const int frame = RoundToInt32(subimage);
   if (frame >= 0) return frame;
   const double index = IndexReader() && self ? IndexReader()(self) : 0.0;
-  return RoundInt(std::floor(index));
+  return RoundToInt32(std::floor(index));
 }
 
 void SetRoomAreaReader(TileAreaReader reader) { AreaReader() = reader; }

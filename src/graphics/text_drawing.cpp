@@ -5,9 +5,9 @@
 #include <numbers>
 #include <string>
 
+#include "code/conversions.h"
 #include "graphics/colors.h"
 #include "graphics/draw.h"
-#include "graphics/rounding.h"
 #include "graphics/sprite_drawing.h"
 #include "graphics/textured_quads.h"
 #include "resources/font.h"
@@ -120,8 +120,8 @@ void LayOutAndDraw(std::string_view text, int separation, int width, double x, d
     const double shift = static_cast<double>(n) * st.yscale * static_cast<double>(s);
     const double div = ts.VAlign == 1 ? 2.0 : 1.0;
     if (ts.VAlign == 1 || ts.VAlign == 2) {
-      x -= RoundInt64(shift * sn / div);
-      y -= RoundInt64(shift * cs / div);
+      x -= RoundToInt64(shift * sn / div);
+      y -= RoundToInt64(shift * cs / div);
     }
   }
 
@@ -136,8 +136,8 @@ void LayOutAndDraw(std::string_view text, int separation, int width, double x, d
       if (ts.HAlign == 1) dx = static_cast<double>(-(lineWidth / 2));
       else if (ts.HAlign == 2) dx = static_cast<double>(-lineWidth);
     } else {
-      if (ts.HAlign == 1) dx = static_cast<double>(-RoundInt64(st.xscale * static_cast<double>(lineWidth) / 2));
-      else if (ts.HAlign == 2) dx = static_cast<double>(-RoundInt64(st.xscale * static_cast<double>(lineWidth)));
+      if (ts.HAlign == 1) dx = static_cast<double>(-RoundToInt64(st.xscale * static_cast<double>(lineWidth) / 2));
+      else if (ts.HAlign == 2) dx = static_cast<double>(-RoundToInt64(st.xscale * static_cast<double>(lineWidth)));
     }
     double cx = x + dx * cs, cy = y - dx * sn;
     int64_t p = 0;

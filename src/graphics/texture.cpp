@@ -119,6 +119,21 @@ void PreloadTexture(int id) {
   if (const TextureEntry* e = TextureGet(id)) GlPreloadTexture(e->Texture);
 }
 
+TextureMaker DeviceTextureMaker() {
+  return {
+      [](const CBitmap32& image) { return DeviceExists() ? TextureFromBitmap(image) : -1; },
+      [](int width, int height, const uint8_t* alpha) {
+        return DeviceExists() ? TextureFromAlphaMap(width, height, alpha) : -1;
+      },
+      [](int id) {
+        if (DeviceExists()) FreeTexture(id);
+      },
+      [](int id) {
+        if (DeviceExists()) PreloadTexture(id);
+      },
+  };
+}
+
 void SetTexturePriority(int /*id*/, int /*priority*/) {
   // GL manages residency itself; there is no eviction order to set.
 }

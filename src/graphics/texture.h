@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "resources/texture_maker.h"
+
 namespace hearth {
 
 class CBitmap32;
@@ -36,6 +38,9 @@ const TextureEntry* TextureGet(int id);
 double TextureWidthFraction(int id);
 double TextureHeightFraction(int id);
 void PreloadTexture(int id);
+// The texture functions resources make their textures with: the device's while it is
+// open; without a device no texture is made and none is freed.
+TextureMaker DeviceTextureMaker();
 void SetTexturePriority(int id, int priority);
 void BindTexture(int id);
 

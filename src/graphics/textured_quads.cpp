@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "code/conversions.h"
 #include "graphics/colors.h"
 #include "graphics/device.h"
 #include "graphics/draw.h"
-#include "graphics/rounding.h"
 #include "graphics/texture.h"
 #include "platform/gl_device.h"
 
@@ -113,11 +113,11 @@ void DrawTextureTiled(int id, bool htiled, bool vtiled, double xorigin, double y
                       double areaHeight, int64_t color, double alpha) {
   const TextureEntry* e = Prepare(id);
   if (!e) return;
-  const int tw = RoundInt(e->ImageWidth * xscale);
-  const int th = RoundInt(e->ImageHeight * yscale);
+  const int tw = RoundToInt32(e->ImageWidth * xscale);
+  const int th = RoundToInt32(e->ImageHeight * yscale);
   if (tw < 1 || th < 1) return;
   auto start = [](bool tiled, double pos, int size, double areaStart) {
-    int c = RoundInt(pos);
+    int c = RoundToInt32(pos);
     if (!tiled) return c;
     c %= size;
     if (c > 0) c -= size;

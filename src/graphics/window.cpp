@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "code/conversions.h"
 #include "graphics/device.h"
 #include "graphics/display.h"
-#include "graphics/rounding.h"
 #include "platform/event_pump.h"
 #include "platform/sdl_window.h"
 
@@ -22,7 +22,7 @@ void UpdateMinimumSize() {
   WindowState& w = Window();
   if (!Bound()) return;
   if (w.RegionScale > 0 && !w.FullScreen)
-    PlatformSetMinimumClientSize(RoundInt(w.RegionWidth * w.RegionScale), RoundInt(w.RegionHeight * w.RegionScale));
+    PlatformSetMinimumClientSize(RoundToInt32(w.RegionWidth * w.RegionScale), RoundToInt32(w.RegionHeight * w.RegionScale));
   else
     PlatformSetMinimumClientSize(1, 1);
 }
@@ -64,8 +64,8 @@ PixelRect ComputeDrawRect(int clientWidth, int clientHeight, int regionWidth, in
   if (s < 0) {
     s = std::min(static_cast<double>(clientHeight) / regionHeight, static_cast<double>(clientWidth) / regionWidth);
   }
-  const int w = RoundInt(regionWidth * s);
-  const int h = RoundInt(regionHeight * s);
+  const int w = RoundToInt32(regionWidth * s);
+  const int h = RoundToInt32(regionHeight * s);
   return {(clientWidth - w) / 2, (clientHeight - h) / 2, w, h};
 }
 
@@ -119,8 +119,8 @@ void SaveWindowGeometry() {
 void ConstrainResize(int& proposedWidth, int& proposedHeight) {
   const WindowState& w = Window();
   if (w.Applying || w.RegionScale <= 0) return;
-  proposedWidth = std::max(RoundInt(w.RegionScale * w.RegionWidth), proposedWidth - w.FrameWidth) + w.FrameWidth;
-  proposedHeight = std::max(RoundInt(w.RegionScale * w.RegionHeight), proposedHeight - w.FrameHeight) + w.FrameHeight;
+  proposedWidth = std::max(RoundToInt32(w.RegionScale * w.RegionWidth), proposedWidth - w.FrameWidth) + w.FrameWidth;
+  proposedHeight = std::max(RoundToInt32(w.RegionScale * w.RegionHeight), proposedHeight - w.FrameHeight) + w.FrameHeight;
 }
 
 void OnWindowResized() {
@@ -202,8 +202,8 @@ void SetWindowRectangle(int x, int y, int width, int height) {
   SaveWindowGeometry();
   WindowState& w = Window();
   if (w.RegionScale > 0) {
-    width = std::max(width, RoundInt(w.RegionWidth * w.RegionScale));
-    height = std::max(height, RoundInt(w.RegionHeight * w.RegionScale));
+    width = std::max(width, RoundToInt32(w.RegionWidth * w.RegionScale));
+    height = std::max(height, RoundToInt32(w.RegionHeight * w.RegionScale));
   }
   w.ClientX = x;
   w.ClientY = y;
@@ -220,8 +220,8 @@ void DefaultWindow() {
   const WindowState& w = Window();
   int width = w.RegionWidth, height = w.RegionHeight;
   if (w.RegionScale > 0) {
-    width = RoundInt(w.RegionWidth * w.RegionScale);
-    height = RoundInt(w.RegionHeight * w.RegionScale);
+    width = RoundToInt32(w.RegionWidth * w.RegionScale);
+    height = RoundToInt32(w.RegionHeight * w.RegionScale);
   }
   SetWindowRectangle((DisplayWidth() - width) / 2, (DisplayHeight() - height) / 2, width, height);
 }
@@ -236,8 +236,8 @@ namespace {
 void AfterRegionChange(bool adapt) {
   WindowState& w = Window();
   if (w.RegionScale > 0) {
-    const int nw = RoundInt(w.RegionWidth * w.RegionScale);
-    const int nh = RoundInt(w.RegionHeight * w.RegionScale);
+    const int nw = RoundToInt32(w.RegionWidth * w.RegionScale);
+    const int nh = RoundToInt32(w.RegionHeight * w.RegionScale);
     if (adapt)
       SetWindowSize(nw, nh);
     else if (w.ClientWidth < nw || w.ClientHeight < nh)
@@ -288,8 +288,8 @@ void WindowToRegion(int sx, int sy, int& rx, int& ry) {
   const int cw = WindowWidth(), ch = WindowHeight();
   const double a = sx - WindowX(), b = sy - WindowY();
   if (w.RegionScale == 0) {
-    rx = cw > 0 ? RoundInt(a * w.RegionWidth / cw) : 0;
-    ry = ch > 0 ? RoundInt(b * w.RegionHeight / ch) : 0;
+    rx = cw > 0 ? RoundToInt32(a * w.RegionWidth / cw) : 0;
+    ry = ch > 0 ? RoundToInt32(b * w.RegionHeight / ch) : 0;
     return;
   }
   const double s = EffectiveScale(cw, ch);
@@ -297,23 +297,23 @@ void WindowToRegion(int sx, int sy, int& rx, int& ry) {
     rx = ry = 0;
     return;
   }
-  const int ox = (cw - RoundInt(w.RegionWidth * s)) / 2;
-  const int oy = (ch - RoundInt(w.RegionHeight * s)) / 2;
-  rx = RoundInt((a - ox) / s);
-  ry = RoundInt((b - oy) / s);
+  const int ox = (cw - RoundToInt32(w.RegionWidth * s)) / 2;
+  const int oy = (ch - RoundToInt32(w.RegionHeight * s)) / 2;
+  rx = RoundToInt32((a - ox) / s);
+  ry = RoundToInt32((b - oy) / s);
 }
 
 void RegionToScreen(int rx, int ry, int& sx, int& sy) {
   const WindowState& w = Window();
   const int cw = WindowWidth(), ch = WindowHeight();
   if (w.RegionScale == 0) {
-    sx = WindowX() + RoundInt(static_cast<double>(rx) * cw / w.RegionWidth);
-    sy = WindowY() + RoundInt(static_cast<double>(ry) * ch / w.RegionHeight);
+    sx = WindowX() + RoundToInt32(static_cast<double>(rx) * cw / w.RegionWidth);
+    sy = WindowY() + RoundToInt32(static_cast<double>(ry) * ch / w.RegionHeight);
     return;
   }
   const double s = EffectiveScale(cw, ch);
-  sx = WindowX() + cw / 2 + RoundInt(rx * s) - RoundInt(w.RegionWidth * s) / 2;
-  sy = WindowY() + ch / 2 + RoundInt(ry * s) - RoundInt(w.RegionHeight * s) / 2;
+  sx = WindowX() + cw / 2 + RoundToInt32(rx * s) - RoundToInt32(w.RegionWidth * s) / 2;
+  sy = WindowY() + ch / 2 + RoundToInt32(ry * s) - RoundToInt32(w.RegionHeight * s) / 2;
 }
 
 void RegionToRoom(int view, int sx, int sy, int& x, int& y) {
@@ -327,33 +327,33 @@ void RegionToRoom(int view, int sx, int sy, int& x, int& y) {
   const double d = (rx - v.portX) * v.viewWidth / v.portWidth;
   const double e = (ry - v.portY) * v.viewHeight / v.portHeight;
   if (std::fabs(v.angle) < 0.01) {
-    x = RoundInt(v.viewX + d);
-    y = RoundInt(v.viewY + e);
+    x = RoundToInt32(v.viewX + d);
+    y = RoundToInt32(v.viewY + e);
     return;
   }
   const double t = v.angle * std::numbers::pi / 180.0;
   const double d2 = d - v.viewWidth / 2, e2 = e - v.viewHeight / 2;
-  x = RoundInt(v.viewX + v.viewWidth / 2 + d2 * std::cos(t) - e2 * std::sin(t));
-  y = RoundInt(v.viewY + v.viewHeight / 2 + d2 * std::sin(t) + e2 * std::cos(t));
+  x = RoundToInt32(v.viewX + v.viewWidth / 2 + d2 * std::cos(t) - e2 * std::sin(t));
+  y = RoundToInt32(v.viewY + v.viewHeight / 2 + d2 * std::sin(t) + e2 * std::cos(t));
 }
 
 void RoomToRegion(int view, double x, double y, int& rx, int& ry) {
-  rx = RoundInt(x);
-  ry = RoundInt(y);
+  rx = RoundToInt32(x);
+  ry = RoundToInt32(y);
   if (!SlotUsable(view)) return;
   const MouseViewSlot& v = Window().MouseViews[view];
   if (v.viewWidth == 0 || v.viewHeight == 0) return;
   const double d = (x - v.viewX) * v.portWidth / v.viewWidth;
   const double e = (y - v.viewY) * v.portHeight / v.viewHeight;
   if (std::fabs(v.angle) < 0.01) {
-    rx = RoundInt(v.portX + d);
-    ry = RoundInt(v.portY + e);
+    rx = RoundToInt32(v.portX + d);
+    ry = RoundToInt32(v.portY + e);
     return;
   }
   const double t = v.angle * std::numbers::pi / 180.0;
   const double d2 = d - v.portWidth / 2, e2 = e - v.portHeight / 2;
-  rx = RoundInt(v.portX + v.portWidth / 2 + d2 * std::cos(t) + e2 * std::sin(t));
-  ry = RoundInt(v.portY + v.portHeight / 2 - d2 * std::sin(t) + e2 * std::cos(t));
+  rx = RoundToInt32(v.portX + v.portWidth / 2 + d2 * std::cos(t) + e2 * std::sin(t));
+  ry = RoundToInt32(v.portY + v.portHeight / 2 - d2 * std::sin(t) + e2 * std::cos(t));
 }
 
 void MouseThroughViews(int& x, int& y) {

@@ -21,6 +21,8 @@ void SetTextureMaker(const TextureMaker& maker) {
   Maker() = maker;
 }
 
+const TextureMaker& GetTextureMaker() { return Maker(); }
+
 int MakeTexture(const CBitmap32& image, bool preload) {
   if (!image.Exists() || !Maker().fromBitmap) return -1;
   const int id = Maker().fromBitmap(image);

@@ -1,7 +1,8 @@
 #pragma once
-// How resources get textures for their images. The device layer installs its texture
-// functions here when it starts; until then (and in headless tools) every texture is
-// -1, which draws nothing. Sprites, backgrounds and fonts go through these calls only.
+// How resources get textures for their images: the drawing device's functions, which
+// the runner installs at start-up and which make nothing while no device is open (and
+// in tools without a device every texture is -1, which draws nothing). Sprites,
+// backgrounds and fonts go through these calls only.
 
 #include <cstdint>
 
@@ -16,9 +17,9 @@ struct TextureMaker {
   void (*preload)(int id) = nullptr;
 };
 
-// The device layer installs its functions when it opens and an empty maker when it
-// closes, so resources freed at program end no longer reach a released device.
+// At program end the maker is emptied, so resources freed then never reach the device.
 void SetTextureMaker(const TextureMaker& maker);
+const TextureMaker& GetTextureMaker();
 
 int MakeTexture(const CBitmap32& image, bool preload);
 int MakeAlphaTexture(int width, int height, const uint8_t* alpha);

@@ -9,10 +9,12 @@
 #include "code/scripts.h"
 #include "graphics/room_frame.h"
 #include "graphics/sprite_drawing.h"
+#include "graphics/texture.h"
 #include "resources/background.h"
 #include "resources/font.h"
 #include "resources/path.h"
 #include "resources/sprite_list.h"
+#include "resources/texture_maker.h"
 #include "world/event_names.h"
 #include "world/game_state.h"
 #include "world/input.h"
@@ -62,6 +64,8 @@ std::vector<Check> OwnedHooks() {
       {"graphics: room frame drawer", GetRoomFrameDrawer() != nullptr},
       {"graphics: image index reader", GetImageIndexReader() != nullptr},
       {"graphics: room area reader", GetRoomAreaReader() != nullptr},
+      {"graphics: textures of resources", GetTextureMaker().fromBitmap && GetTextureMaker().fromAlphaMap &&
+                                              GetTextureMaker().free && GetTextureMaker().preload},
   };
 }
 
@@ -116,6 +120,8 @@ void InstallHooks() {
   SetRoomFrameDrawer(&DrawRoomFrame);
   SetImageIndexReader(&InstanceImageIndex);
   SetRoomAreaReader(&CurrentRoomArea);
+  // Resources make their textures on the drawing device.
+  SetTextureMaker(DeviceTextureMaker());
 }
 
 void AssembleRunner() {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "code/builtin.h"
 #include "code/error_report.h"
-#include "code/function_registry.h"
 #include "base/runner_state.h"
 #include "base/temp_directory.h"
 #include "system/game_path.h"
@@ -153,36 +153,36 @@ int IncludedFileFind(std::string_view name) {
 
 namespace {
 
-CDataFile* Named(const RValue& name) {
-  const int index = IncludedFileFind(name.string.view());
+CDataFile* Named(std::string_view name) {
+  const int index = IncludedFileFind(name);
   return index < 0 ? nullptr : &IncludedFiles()[static_cast<size_t>(index)];
 }
 
-void ExportIncludeFile(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  CDataFile* file = Named(args[0]);
-  if (!file) return ReportRunError("Trying to export non-existing file.", false);
-  ExportIncludedFile(*file);
-}
-
-void ExportIncludeFileLocation(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  CDataFile* file = Named(args[0]);
+void ExportIncludeFileLocation(std::string_view name, std::string_view location) {
+  CDataFile* file = Named(name);
   if (!file) return ReportRunError("Trying to export non-existing file.", false);
   if (Secure()) return ReportRunError("In secure mode you cannot export a file to a location.", false);
-  ExportIncludedFileTo(*file, GamePath(args[1].string.view()));
-}
-
-void DiscardIncludeFile(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  CDataFile* file = Named(args[0]);
-  if (!file) return ReportRunError("Trying to discard non-existing file.", false);
-  ReleaseData(*file);
+  ExportIncludedFileTo(*file, GamePath(location));
 }
 
 }  // namespace
 
 void RegisterIncludedFileFunctions() {
-  RegisterFunction("export_include_file", &ExportIncludeFile, 1);
-  RegisterFunction("export_include_file_location", &ExportIncludeFileLocation, 2);
-  RegisterFunction("discard_include_file", &DiscardIncludeFile, 1);
+  RegisterFunctions("included files", {
+      Builtin("export_include_file",
+              [](std::string_view name) {
+                CDataFile* file = Named(name);
+                if (!file) return ReportRunError("Trying to export non-existing file.", false);
+                ExportIncludedFile(*file);
+              }),
+      Builtin<&ExportIncludeFileLocation>("export_include_file_location"),
+      Builtin("discard_include_file",
+              [](std::string_view name) {
+                CDataFile* file = Named(name);
+                if (!file) return ReportRunError("Trying to discard non-existing file.", false);
+                ReleaseData(*file);
+              }),
+  });
 }
 
 }  // namespace hearth

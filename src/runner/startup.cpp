@@ -39,8 +39,9 @@ namespace hearth {
 namespace {
 
 void OnSignal(int sig) {
-  // The temporary directory must not outlive the process, whatever ends it.
-  RemoveTempDirectory();
+  // The temporary directory must not outlive the process, whatever ends it. The signal
+  // may interrupt code that holds the allocator's lock, so nothing here allocates.
+  RemoveTempDirectoryFromSignal();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "code/function_registry.h"
+#include "code/builtin.h"
 #include "base/runner_state.h"
 #include "system/function_args.h"
 #include "system/game_path.h"
@@ -15,10 +15,9 @@ namespace hearth {
 
 namespace {
 
-BinaryFileSlot* OpenSlot(const RValue& handle) {
-  const int64_t h = IntegerArg(handle);
-  if (h < 1 || h > kMaxOpenFiles) return nullptr;
-  BinaryFileSlot& slot = System().BinaryFiles[static_cast<size_t>(h)];
+BinaryFileSlot* OpenSlot(int64_t handle) {
+  if (handle < 1 || handle > kMaxOpenFiles) return nullptr;
+  BinaryFileSlot& slot = System().BinaryFiles[static_cast<size_t>(handle)];
   return slot.open() ? &slot : nullptr;
 }
 
@@ -30,16 +29,14 @@ void TurnTo(BinaryFileSlot& slot, bool writing) {
   }
 }
 
-void FileBinOpen(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  result = -1.0;
+// The handle of the opened file, or -1.
+double FileBinOpen(std::string_view name, int64_t mode) {
   auto& files = System().BinaryFiles;
   size_t slot = 1;
   while (slot <= kMaxOpenFiles && files[slot].open()) ++slot;
-  if (slot > kMaxOpenFiles) return FileError("Cannot open another file (maximum exceeded).");
-  const std::string name = TextArg(args[0]);
-  const int64_t mode = IntegerArg(args[1]);
+  if (slot > kMaxOpenFiles) return FileError("Cannot open another file (maximum exceeded).", -1);
   if (Runner().SecureMode && mode != 0 && HasPathSeparator(name)) {
-    return FileError("In secure mode you cannot write file " + name);
+    return FileError("In secure mode you cannot write file " + std::string(name), -1);
   }
   int flags = O_CREAT | O_CLOEXEC;
   const char* stdioMode = nullptr;
@@ -47,25 +44,25 @@ void FileBinOpen(CInstance*, CInstance*, int, RValue* args, RValue& result) {
     case 0: flags |= O_RDONLY; stdioMode = "rb"; break;
     case 1: flags |= O_WRONLY; stdioMode = "wb"; break;  // fdopen never truncates
     case 2: flags |= O_RDWR; stdioMode = "r+b"; break;
-    default: return FileError("Error opening binary file.");
+    default: return FileError("Error opening binary file.", -1);
   }
   const int fd = open(GamePath(name).c_str(), flags, 0666);
   struct stat st;
   if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
     close(fd);
-    return FileError("Error opening binary file.");
+    return FileError("Error opening binary file.", -1);
   }
   std::FILE* file = fd >= 0 ? fdopen(fd, stdioMode) : nullptr;
   if (!file) {
     if (fd >= 0) close(fd);
-    return FileError("Error opening binary file.");
+    return FileError("Error opening binary file.", -1);
   }
   files[slot] = BinaryFileSlot{file, false};
-  result = static_cast<double>(slot);
+  return static_cast<double>(slot);
 }
 
-void FileBinRewrite(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  BinaryFileSlot* slot = OpenSlot(args[0]);
+void FileBinRewrite(int64_t handle) {
+  BinaryFileSlot* slot = OpenSlot(handle);
   if (!slot) return FileError("Trying to rewrite unopened file.");
   std::fflush(slot->file);
   if (ftruncate(fileno(slot->file), 0) != 0 || std::fseek(slot->file, 0, SEEK_SET) != 0) {
@@ -74,57 +71,59 @@ void FileBinRewrite(CInstance*, CInstance*, int, RValue* args, RValue&) {
   slot->writing = false;
 }
 
-void FileBinClose(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  BinaryFileSlot* slot = OpenSlot(args[0]);
+void FileBinClose(int64_t handle) {
+  BinaryFileSlot* slot = OpenSlot(handle);
   if (!slot) return FileError("Trying to close unopened file.");
   const bool ok = std::fclose(slot->file) == 0;
   *slot = BinaryFileSlot{};
   if (!ok) FileError("Error closing file.");
 }
 
-void FileBinSize(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  BinaryFileSlot* slot = OpenSlot(args[0]);
-  if (!slot) return FileError("File is not opened.");
+double FileBinSize(int64_t handle) {
+  BinaryFileSlot* slot = OpenSlot(handle);
+  if (!slot) return FileError("File is not opened.", 0);
   struct stat st;
-  if (std::fflush(slot->file) != 0 || fstat(fileno(slot->file), &st) != 0) return FileError("Error retrieving file size.");
-  result = static_cast<double>(st.st_size);
+  if (std::fflush(slot->file) != 0 || fstat(fileno(slot->file), &st) != 0) {
+    return FileError("Error retrieving file size.", 0);
+  }
+  return static_cast<double>(st.st_size);
 }
 
-void FileBinPosition(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  BinaryFileSlot* slot = OpenSlot(args[0]);
-  if (!slot) return FileError("File is not opened.");
+double FileBinPosition(int64_t handle) {
+  BinaryFileSlot* slot = OpenSlot(handle);
+  if (!slot) return FileError("File is not opened.", 0);
   const long position = std::ftell(slot->file);
-  if (position < 0) return FileError("Error retrieving file size.");
-  result = static_cast<double>(position);
+  if (position < 0) return FileError("Error retrieving file size.", 0);
+  return static_cast<double>(position);
 }
 
-void FileBinSeek(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  BinaryFileSlot* slot = OpenSlot(args[0]);
+void FileBinSeek(int64_t handle, int64_t position) {
+  BinaryFileSlot* slot = OpenSlot(handle);
   if (!slot) return FileError("File is not opened.");
-  const int64_t position = IntegerArg(args[1]);
   if (position < 0 || position > INT32_MAX || std::fseek(slot->file, static_cast<long>(position), SEEK_SET) != 0) {
     return FileError("Error seeking.");
   }
   slot->writing = false;
 }
 
-void FileBinReadByte(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  BinaryFileSlot* slot = OpenSlot(args[0]);
-  if (!slot) return FileError("File is not opened.");
+double FileBinReadByte(int64_t handle) {
+  BinaryFileSlot* slot = OpenSlot(handle);
+  if (!slot) return FileError("File is not opened.", 0);
   TurnTo(*slot, false);
   const int c = std::getc(slot->file);
   if (c == EOF) {
     std::clearerr(slot->file);
-    return FileError("Error reading byte.");
+    return FileError("Error reading byte.", 0);
   }
-  result = static_cast<double>(c);
+  return static_cast<double>(c);
 }
 
-void FileBinWriteByte(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  BinaryFileSlot* slot = OpenSlot(args[0]);
+// Only the low 8 bits of the value are written.
+void FileBinWriteByte(int64_t handle, int64_t value) {
+  BinaryFileSlot* slot = OpenSlot(handle);
   if (!slot) return FileError("File is not opened.");
   TurnTo(*slot, true);
-  if (std::putc(static_cast<int>(IntegerArg(args[1]) & 0xFF), slot->file) == EOF) {
+  if (std::putc(static_cast<int>(value & 0xFF), slot->file) == EOF) {
     std::clearerr(slot->file);
     return FileError("Error writing byte.");
   }
@@ -133,14 +132,16 @@ void FileBinWriteByte(CInstance*, CInstance*, int, RValue* args, RValue&) {
 }  // namespace
 
 void RegisterBinaryFileFunctions() {
-  RegisterFunction("file_bin_open", &FileBinOpen, 2);
-  RegisterFunction("file_bin_rewrite", &FileBinRewrite, 1);
-  RegisterFunction("file_bin_close", &FileBinClose, 1);
-  RegisterFunction("file_bin_size", &FileBinSize, 1);
-  RegisterFunction("file_bin_position", &FileBinPosition, 1);
-  RegisterFunction("file_bin_seek", &FileBinSeek, 2);
-  RegisterFunction("file_bin_read_byte", &FileBinReadByte, 1);
-  RegisterFunction("file_bin_write_byte", &FileBinWriteByte, 2);
+  RegisterFunctions("files", {
+      Builtin<&FileBinOpen>("file_bin_open"),
+      Builtin<&FileBinRewrite>("file_bin_rewrite"),
+      Builtin<&FileBinClose>("file_bin_close"),
+      Builtin<&FileBinSize>("file_bin_size"),
+      Builtin<&FileBinPosition>("file_bin_position"),
+      Builtin<&FileBinSeek>("file_bin_seek"),
+      Builtin<&FileBinReadByte>("file_bin_read_byte"),
+      Builtin<&FileBinWriteByte>("file_bin_write_byte"),
+  });
 }
 
 }  // namespace hearth

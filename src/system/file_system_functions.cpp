@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "code/function_registry.h"
+#include "code/builtin.h"
 #include "base/runner_state.h"
 #include "system/file_names.h"
 #include "system/function_args.h"
@@ -51,13 +51,10 @@ bool IsDirectory(const std::string& path) {
 
 bool Secure() { return Runner().SecureMode; }
 
-void FileExists(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  result = IsFile(GamePath(TextArg(args[0]))) ? 1.0 : 0.0;
-}
-
-void FileDelete(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  const std::string name = TextArg(args[0]);
-  if (Secure() && HasPathSeparator(name)) return FileError("In Secure mode you cannot delete file " + name);
+void FileDelete(std::string_view name) {
+  if (Secure() && HasPathSeparator(name)) {
+    return FileError("In Secure mode you cannot delete file " + std::string(name));
+  }
   unlink(GamePath(name).c_str());
 }
 
@@ -70,8 +67,8 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
-void FileRename(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  const std::string from = TextArg(args[0]), to = TextArg(args[1]);
+void FileRename(std::string_view fromName, std::string_view toName) {
+  const std::string from(fromName), to(toName);
   if (Secure() && (HasPathSeparator(from) || HasPathSeparator(to))) {
     return FileError("In Secure mode you cannot rename file " + from + " into " + to);
   }
@@ -89,8 +86,8 @@ void FileRename(CInstance*, CInstance*, int, RValue* args, RValue&) {
   RenameNoReplace(source, target);
 }
 
-void FileCopy(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  const std::string from = TextArg(args[0]), to = TextArg(args[1]);
+void FileCopy(std::string_view fromName, std::string_view toName) {
+  const std::string from(fromName), to(toName);
   if (Secure() && (HasPathSeparator(from) || HasPathSeparator(to))) {
     return FileError("In Secure mode you cannot copy file " + from + " to " + to);
   }
@@ -98,13 +95,10 @@ void FileCopy(CInstance*, CInstance*, int, RValue* args, RValue&) {
   std::filesystem::copy_file(GamePath(from), GamePath(to), std::filesystem::copy_options::overwrite_existing, ec);
 }
 
-void DirectoryExists(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  result = IsDirectory(GamePath(TextArg(args[0]))) ? 1.0 : 0.0;
-}
-
-void DirectoryCreate(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  const std::string name = TextArg(args[0]);
-  if (Secure() && HasPathSeparator(name)) return FileError("In Secure mode you cannot create directory " + name);
+void DirectoryCreate(std::string_view name) {
+  if (Secure() && HasPathSeparator(name)) {
+    return FileError("In Secure mode you cannot create directory " + std::string(name));
+  }
   std::error_code ec;
   std::filesystem::create_directories(GamePath(name), ec);
 }
@@ -118,12 +112,12 @@ bool NameOrder(const std::string& a, const std::string& b) {
   });
 }
 
-void FileFindFirst(CInstance*, CInstance*, int, RValue* args, RValue& result) {
+// The first name found ("" when none).
+std::string FileFindFirst(std::string_view patternName, int64_t attributes) {
   FileSearch& search = System().Search;
   search = FileSearch{};
-  result = RValue("");
-  const std::string pattern = TextArg(args[0]);
-  const int wanted = static_cast<int>(IntegerArg(args[1]));
+  const std::string pattern(patternName);
+  const int wanted = static_cast<int>(attributes);
   const size_t cut = pattern.find_last_of("\\/");
   const std::string folder = cut == std::string::npos ? "." : GamePath(pattern.substr(0, cut + 1));
   const std::string mask = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
@@ -132,7 +126,7 @@ void FileFindFirst(CInstance*, CInstance*, int, RValue* args, RValue& result) {
   const int excluded = ~wanted & (kHidden | kSystem | kVolume | kDirectory);
 
   DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
-  if (!dir) return;
+  if (!dir) return {};
   while (const dirent* entry = readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (!MatchFilePattern(mask, name)) continue;
@@ -145,37 +139,20 @@ void FileFindFirst(CInstance*, CInstance*, int, RValue* args, RValue& result) {
   closedir(dir);
   std::sort(search.matches.begin(), search.matches.end(), NameOrder);
   search.active = true;
-  if (!search.matches.empty()) result = RValue(search.matches[search.next++]);
+  return search.matches.empty() ? std::string() : search.matches[search.next++];
 }
 
-void FileFindNext(CInstance*, CInstance*, int, RValue*, RValue& result) {
+std::string FileFindNext() {
   FileSearch& search = System().Search;
-  result = RValue("");
-  if (search.active && search.next < search.matches.size()) result = RValue(search.matches[search.next++]);
+  return search.active && search.next < search.matches.size() ? search.matches[search.next++] : std::string();
 }
 
-void FileFindClose(CInstance*, CInstance*, int, RValue*, RValue&) { System().Search = FileSearch{}; }
-
-void FileAttributes(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  const std::string path = GamePath(TextArg(args[0]));
+// 1 when the file has any of the attributes, 0 when not, -1 when there is no such file.
+double FileAttributes(std::string_view name, int64_t attributes) {
+  const std::string path = GamePath(name);
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
-    result = -1.0;
-    return;
-  }
-  const std::string name = FileNameName(path);
-  result = (AttributesOf(name, st) & static_cast<int>(IntegerArg(args[1]))) != 0 ? 1.0 : 0.0;
-}
-
-// ---- names ----
-
-template <std::string (*Part)(std::string_view)>
-void FileNamePart(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  result = RValue(Part(args[0].string.view()));
-}
-
-void FilenameChangeExt(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  result = RValue(FileNameChangeExt(args[0].string.view(), args[1].string.view()));
+  if (stat(path.c_str(), &st) != 0) return -1;
+  return (AttributesOf(FileNameName(path), st) & static_cast<int>(attributes)) != 0 ? 1 : 0;
 }
 
 // ---- command line and environment ----
@@ -188,49 +165,42 @@ std::string ProgramPath() {
   return n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
 }
 
-void ParameterCount(CInstance*, CInstance*, int, RValue*, RValue& result) {
-  result = static_cast<double>(Runner().options.gameArguments.size());
-}
-
-void ParameterString(CInstance*, CInstance*, int, RValue* args, RValue& result) {
+// 0 the program itself, 1 ... the game's arguments; "" past them.
+std::string ParameterString(int64_t n) {
   const auto& arguments = Runner().options.gameArguments;
-  const int64_t n = IntegerArg(args[0]);
-  if (n == 0) {
-    result = RValue(ProgramPath());
-  } else if (n >= 1 && static_cast<size_t>(n) <= arguments.size()) {
-    result = RValue(arguments[static_cast<size_t>(n - 1)]);
-  } else {
-    result = RValue("");
-  }
-}
-
-void EnvironmentGetVariable(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  const char* value = std::getenv(TextArg(args[0]).c_str());
-  result = RValue(value ? value : "");
+  if (n == 0) return ProgramPath();
+  if (n >= 1 && static_cast<size_t>(n) <= arguments.size()) return arguments[static_cast<size_t>(n - 1)];
+  return {};
 }
 
 }  // namespace
 
 void RegisterFileSystemFunctions() {
-  RegisterFunction("file_exists", &FileExists, 1);
-  RegisterFunction("file_delete", &FileDelete, 1);
-  RegisterFunction("file_rename", &FileRename, 2);
-  RegisterFunction("file_copy", &FileCopy, 2);
-  RegisterFunction("directory_exists", &DirectoryExists, 1);
-  RegisterFunction("directory_create", &DirectoryCreate, 1);
-  RegisterFunction("file_find_first", &FileFindFirst, 2);
-  RegisterFunction("file_find_next", &FileFindNext, 0);
-  RegisterFunction("file_find_close", &FileFindClose, 0);
-  RegisterFunction("file_attributes", &FileAttributes, 2);
-  RegisterFunction("filename_name", &FileNamePart<&FileNameName>, 1);
-  RegisterFunction("filename_path", &FileNamePart<&FileNamePath>, 1);
-  RegisterFunction("filename_dir", &FileNamePart<&FileNameDir>, 1);
-  RegisterFunction("filename_drive", &FileNamePart<&FileNameDrive>, 1);
-  RegisterFunction("filename_ext", &FileNamePart<&FileNameExt>, 1);
-  RegisterFunction("filename_change_ext", &FilenameChangeExt, 2);
-  RegisterFunction("parameter_count", &ParameterCount, 0);
-  RegisterFunction("parameter_string", &ParameterString, 1);
-  RegisterFunction("environment_get_variable", &EnvironmentGetVariable, 1);
+  RegisterFunctions("files", {
+      Builtin("file_exists", [](std::string_view name) { return IsFile(GamePath(name)); }),
+      Builtin<&FileDelete>("file_delete"),
+      Builtin<&FileRename>("file_rename"),
+      Builtin<&FileCopy>("file_copy"),
+      Builtin("directory_exists", [](std::string_view name) { return IsDirectory(GamePath(name)); }),
+      Builtin<&DirectoryCreate>("directory_create"),
+      Builtin<&FileFindFirst>("file_find_first"),
+      Builtin<&FileFindNext>("file_find_next"),
+      Builtin("file_find_close", [] { System().Search = FileSearch{}; }),
+      Builtin<&FileAttributes>("file_attributes"),
+      Builtin<&FileNameName>("filename_name"),
+      Builtin<&FileNamePath>("filename_path"),
+      Builtin<&FileNameDir>("filename_dir"),
+      Builtin<&FileNameDrive>("filename_drive"),
+      Builtin<&FileNameExt>("filename_ext"),
+      Builtin<&FileNameChangeExt>("filename_change_ext"),
+      Builtin("parameter_count", [] { return static_cast<double>(Runner().options.gameArguments.size()); }),
+      Builtin<&ParameterString>("parameter_string"),
+      Builtin("environment_get_variable",
+              [](std::string_view name) {
+                const char* value = std::getenv(std::string(name).c_str());
+                return std::string(value ? value : "");
+              }),
+  });
 }
 
 }  // namespace hearth

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "code/function_registry.h"
+#include "code/builtin.h"
 #include "system/function_args.h"
 #include "system/game_path.h"
 #include "system/ini_file.h"
@@ -23,68 +23,63 @@ IniFile* ForReading() { return OpenIni("Trying to read from undefined INI file")
 IniFile* ForWriting() { return OpenIni("Trying to write to undefined INI file"); }
 IniFile* ForChanging() { return OpenIni("Trying to change undefined INI file"); }
 
-void IniOpen(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  const std::string name = TextArg(args[0]);
+void IniOpen(std::string_view name) {
   if (HasPathSeparator(name)) return FileError("INI files must be located in the same directory as the program");
   char cwd[4096];
   const std::string folder = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" : std::string();
-  System().Ini = std::make_unique<IniFile>(GamePath(folder + name));
+  System().Ini = std::make_unique<IniFile>(GamePath(folder + std::string(name)));
 }
 
-void IniClose(CInstance*, CInstance*, int, RValue*, RValue&) { System().Ini.reset(); }
-
-void IniReadString(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  result = RValue("");
+// The value of the key, or the default when there is none ("" without a file).
+RString IniReadString(std::string_view section, std::string_view key, const RString& otherwise) {
   IniFile* ini = ForReading();
-  if (!ini) return;
-  auto value = ini->Read(args[0].string.view(), args[1].string.view());
-  result = value ? RValue(*value) : RValue(args[2].string);
+  if (!ini) return RString("");
+  auto value = ini->Read(section, key);
+  return value ? RString(*value) : otherwise;
 }
 
-void IniReadReal(CInstance*, CInstance*, int, RValue* args, RValue& result) {
+double IniReadReal(std::string_view section, std::string_view key, double otherwise) {
   IniFile* ini = ForReading();
-  if (!ini) return;
-  auto value = ini->Read(args[0].string.view(), args[1].string.view());
-  result = ParseIniReal(value ? *value : FormatIniReal(args[2].real));
-}
-
-void IniWriteString(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (IniFile* ini = ForWriting()) ini->Write(args[0].string.view(), args[1].string.view(), args[2].string.view());
-}
-
-void IniWriteReal(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (IniFile* ini = ForWriting()) ini->Write(args[0].string.view(), args[1].string.view(), FormatIniReal(args[2].real));
-}
-
-void IniKeyExists(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  if (IniFile* ini = ForReading()) result = ini->KeyExists(args[0].string.view(), args[1].string.view()) ? 1.0 : 0.0;
-}
-
-void IniSectionExists(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  if (IniFile* ini = ForReading()) result = ini->SectionExists(args[0].string.view()) ? 1.0 : 0.0;
-}
-
-void IniKeyDelete(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (IniFile* ini = ForChanging()) ini->DeleteKey(args[0].string.view(), args[1].string.view());
-}
-
-void IniSectionDelete(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (IniFile* ini = ForChanging()) ini->DeleteSection(args[0].string.view());
+  if (!ini) return 0;
+  auto value = ini->Read(section, key);
+  return ParseIniReal(value ? *value : FormatIniReal(otherwise));
 }
 
 }  // namespace
 
 void RegisterIniFunctions() {
-  RegisterFunction("ini_open", &IniOpen, 1);
-  RegisterFunction("ini_close", &IniClose, 0);
-  RegisterFunction("ini_read_string", &IniReadString, 3);
-  RegisterFunction("ini_read_real", &IniReadReal, 3);
-  RegisterFunction("ini_write_string", &IniWriteString, 3);
-  RegisterFunction("ini_write_real", &IniWriteReal, 3);
-  RegisterFunction("ini_key_exists", &IniKeyExists, 2);
-  RegisterFunction("ini_section_exists", &IniSectionExists, 1);
-  RegisterFunction("ini_key_delete", &IniKeyDelete, 2);
-  RegisterFunction("ini_section_delete", &IniSectionDelete, 1);
+  RegisterFunctions("ini", {
+      Builtin<&IniOpen>("ini_open"),
+      Builtin("ini_close", [] { System().Ini.reset(); }),
+      Builtin<&IniReadString>("ini_read_string"),
+      Builtin<&IniReadReal>("ini_read_real"),
+      Builtin("ini_write_string",
+              [](std::string_view section, std::string_view key, std::string_view value) {
+                if (IniFile* ini = ForWriting()) ini->Write(section, key, value);
+              }),
+      Builtin("ini_write_real",
+              [](std::string_view section, std::string_view key, double value) {
+                if (IniFile* ini = ForWriting()) ini->Write(section, key, FormatIniReal(value));
+              }),
+      Builtin("ini_key_exists",
+              [](std::string_view section, std::string_view key) {
+                IniFile* ini = ForReading();
+                return ini && ini->KeyExists(section, key);
+              }),
+      Builtin("ini_section_exists",
+              [](std::string_view section) {
+                IniFile* ini = ForReading();
+                return ini && ini->SectionExists(section);
+              }),
+      Builtin("ini_key_delete",
+              [](std::string_view section, std::string_view key) {
+                if (IniFile* ini = ForChanging()) ini->DeleteKey(section, key);
+              }),
+      Builtin("ini_section_delete",
+              [](std::string_view section) {
+                if (IniFile* ini = ForChanging()) ini->DeleteSection(section);
+              }),
+  });
 }
 
 }  // namespace hearth

@@ -1,7 +1,7 @@
 // "execute_program" and "execute_shell".
 #include <string>
 
-#include "code/function_registry.h"
+#include "code/builtin.h"
 #include "base/runner_state.h"
 #include "system/function_args.h"
 #include "system/program_execution.h"
@@ -10,29 +10,29 @@ namespace hearth {
 
 namespace {
 
-bool MayExecute(const std::string& program) {
+bool MayExecute(std::string_view program) {
   if (!Runner().SecureMode) return true;
-  FileError("In Secure mode you cannot execute program " + program);
+  FileError("In Secure mode you cannot execute program " + std::string(program));
   return false;
 }
 
-void ExecuteProgramFunction(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  const std::string program = TextArg(args[0]);
+void ExecuteProgramFunction(std::string_view program, std::string_view arguments, bool wait) {
   if (!MayExecute(program)) return;
-  if (!ExecuteProgram(program, args[1].string.view(), BooleanArg(args[2]))) FileError("Cannot execute " + program);
+  if (!ExecuteProgram(program, arguments, wait)) FileError("Cannot execute " + std::string(program));
 }
 
-void ExecuteShellFunction(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  const std::string file = TextArg(args[0]);
+void ExecuteShellFunction(std::string_view file, std::string_view arguments) {
   if (!MayExecute(file)) return;
-  if (!ExecuteShell(file, args[1].string.view())) FileError("Cannot execute " + file);
+  if (!ExecuteShell(file, arguments)) FileError("Cannot execute " + std::string(file));
 }
 
 }  // namespace
 
 void RegisterProgramFunctions() {
-  RegisterFunction("execute_program", &ExecuteProgramFunction, 3);
-  RegisterFunction("execute_shell", &ExecuteShellFunction, 2);
+  RegisterFunctions("programs", {
+      Builtin<&ExecuteProgramFunction>("execute_program"),
+      Builtin<&ExecuteShellFunction>("execute_shell"),
+  });
 }
 
 }  // namespace hearth

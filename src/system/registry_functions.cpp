@@ -2,7 +2,7 @@
 // for the "_ext" forms.
 #include <string>
 
-#include "code/function_registry.h"
+#include "code/builtin.h"
 #include "base/runner_state.h"
 #include "system/function_args.h"
 #include "system/registry_store.h"
@@ -12,46 +12,28 @@ namespace hearth {
 
 namespace {
 
-RegistryValue StringValue(const RValue& v) { return RegistryValue{RegistryValue::Kind::String, TextArg(v), 0}; }
-RegistryValue RealValue(const RValue& v) { return RegistryValue{RegistryValue::Kind::Real, {}, v.real}; }
+RegistryValue StringValue(std::string_view text) {
+  return RegistryValue{RegistryValue::Kind::String, std::string(text), 0};
+}
+RegistryValue RealValue(double value) { return RegistryValue{RegistryValue::Kind::Real, {}, value}; }
 
 // A value of the other kind reads as missing, as an unreadable value does.
-void ReadString(RegistryHive root, std::string_view key, std::string_view name, RValue& result) {
+std::string ReadString(RegistryHive root, std::string_view key, std::string_view name) {
   const auto value = UserRegistry().Read(root, key, name);
-  result = RValue(value && value->kind == RegistryValue::Kind::String ? value->text : std::string());
+  return value && value->kind == RegistryValue::Kind::String ? value->text : std::string();
 }
 
-void ReadReal(RegistryHive root, std::string_view key, std::string_view name, RValue& result) {
+double ReadReal(RegistryHive root, std::string_view key, std::string_view name) {
   const auto value = UserRegistry().Read(root, key, name);
-  result = value && value->kind == RegistryValue::Kind::Real ? value->real : 0.0;
+  return value && value->kind == RegistryValue::Kind::Real ? value->real : 0.0;
 }
 
-// ---- the game's own key ----
-
-void RegistryWriteString(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  UserRegistry().Write(RegistryHive::CurrentUser, GameRegistryKey(), args[0].string.view(), StringValue(args[1]));
+bool Exists(RegistryHive root, std::string_view key, std::string_view name) {
+  return UserRegistry().Read(root, key, name).has_value();
 }
 
-void RegistryWriteReal(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  UserRegistry().Write(RegistryHive::CurrentUser, GameRegistryKey(), args[0].string.view(), RealValue(args[1]));
-}
-
-void RegistryReadString(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  ReadString(RegistryHive::CurrentUser, GameRegistryKey(), args[0].string.view(), result);
-}
-
-void RegistryReadReal(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  ReadReal(RegistryHive::CurrentUser, GameRegistryKey(), args[0].string.view(), result);
-}
-
-void RegistryExists(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  result = UserRegistry().Read(RegistryHive::CurrentUser, GameRegistryKey(), args[0].string.view()) ? 1.0 : 0.0;
-}
-
-// ---- any key ----
-
-void RegistrySetRoot(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  switch (IntegerArg(args[0])) {
+void SetRoot(int64_t root) {
+  switch (root) {
     case 1: System().RegistryRoot = RegistryHive::LocalMachine; break;
     case 2: System().RegistryRoot = RegistryHive::ClassesRoot; break;
     case 3: System().RegistryRoot = RegistryHive::Users; break;
@@ -59,50 +41,48 @@ void RegistrySetRoot(CInstance*, CInstance*, int, RValue* args, RValue&) {
   }
 }
 
-bool MayWriteKey(const RValue& key) {
+bool MayWriteKey(std::string_view key) {
   if (!Runner().SecureMode) return true;
-  FileError("In Secure mode you cannot write registry entries in " + TextArg(key));
+  FileError("In Secure mode you cannot write registry entries in " + std::string(key));
   return false;
-}
-
-void RegistryWriteStringExt(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (MayWriteKey(args[0])) {
-    UserRegistry().Write(System().RegistryRoot, args[0].string.view(), args[1].string.view(), StringValue(args[2]));
-  }
-}
-
-void RegistryWriteRealExt(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (MayWriteKey(args[0])) {
-    UserRegistry().Write(System().RegistryRoot, args[0].string.view(), args[1].string.view(), RealValue(args[2]));
-  }
-}
-
-void RegistryReadStringExt(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  ReadString(System().RegistryRoot, args[0].string.view(), args[1].string.view(), result);
-}
-
-void RegistryReadRealExt(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  ReadReal(System().RegistryRoot, args[0].string.view(), args[1].string.view(), result);
-}
-
-void RegistryExistsExt(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  result = UserRegistry().Read(System().RegistryRoot, args[0].string.view(), args[1].string.view()) ? 1.0 : 0.0;
 }
 
 }  // namespace
 
 void RegisterRegistryFunctions() {
-  RegisterFunction("registry_write_string", &RegistryWriteString, 2);
-  RegisterFunction("registry_write_real", &RegistryWriteReal, 2);
-  RegisterFunction("registry_read_string", &RegistryReadString, 1);
-  RegisterFunction("registry_read_real", &RegistryReadReal, 1);
-  RegisterFunction("registry_exists", &RegistryExists, 1);
-  RegisterFunction("registry_write_string_ext", &RegistryWriteStringExt, 3);
-  RegisterFunction("registry_write_real_ext", &RegistryWriteRealExt, 3);
-  RegisterFunction("registry_read_string_ext", &RegistryReadStringExt, 2);
-  RegisterFunction("registry_read_real_ext", &RegistryReadRealExt, 2);
-  RegisterFunction("registry_exists_ext", &RegistryExistsExt, 2);
-  RegisterFunction("registry_set_root", &RegistrySetRoot, 1);
+  // The game's own key.
+  RegisterFunctions("registry", {
+      Builtin("registry_write_string",
+              [](std::string_view name, std::string_view text) {
+                UserRegistry().Write(RegistryHive::CurrentUser, GameRegistryKey(), name, StringValue(text));
+              }),
+      Builtin("registry_write_real",
+              [](std::string_view name, double value) {
+                UserRegistry().Write(RegistryHive::CurrentUser, GameRegistryKey(), name, RealValue(value));
+              }),
+      Builtin("registry_read_string",
+              [](std::string_view name) { return ReadString(RegistryHive::CurrentUser, GameRegistryKey(), name); }),
+      Builtin("registry_read_real",
+              [](std::string_view name) { return ReadReal(RegistryHive::CurrentUser, GameRegistryKey(), name); }),
+      Builtin("registry_exists",
+              [](std::string_view name) { return Exists(RegistryHive::CurrentUser, GameRegistryKey(), name); }),
+      // Any key of the chosen root.
+      Builtin("registry_write_string_ext",
+              [](std::string_view key, std::string_view name, std::string_view text) {
+                if (MayWriteKey(key)) UserRegistry().Write(System().RegistryRoot, key, name, StringValue(text));
+              }),
+      Builtin("registry_write_real_ext",
+              [](std::string_view key, std::string_view name, double value) {
+                if (MayWriteKey(key)) UserRegistry().Write(System().RegistryRoot, key, name, RealValue(value));
+              }),
+      Builtin("registry_read_string_ext",
+              [](std::string_view key, std::string_view name) { return ReadString(System().RegistryRoot, key, name); }),
+      Builtin("registry_read_real_ext",
+              [](std::string_view key, std::string_view name) { return ReadReal(System().RegistryRoot, key, name); }),
+      Builtin("registry_exists_ext",
+              [](std::string_view key, std::string_view name) { return Exists(System().RegistryRoot, key, name); }),
+      Builtin<&SetRoot>("registry_set_root"),
+  });
 }
 
 }  // namespace hearth

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "code/function_registry.h"
+#include "code/builtin.h"
 #include "base/runner_state.h"
 #include "system/function_args.h"
 #include "system/game_path.h"
@@ -51,10 +51,10 @@ void CloseSlot(TextFileSlot& slot, bool report) {
 
 // Opens name into slot; false (after reporting, where there is something to report)
 // when the slot stays closed.
-bool OpenText(TextFileSlot& slot, const std::string& name, OpenKind kind) {
+bool OpenText(TextFileSlot& slot, std::string_view name, OpenKind kind) {
   if (kind != OpenKind::Read && Runner().SecureMode && HasPathSeparator(name)) {
     FileError((kind == OpenKind::Write ? "In secure mode you cannot write file " : "In secure mode you cannot append to file ") +
-              name);
+              std::string(name));
     return false;
   }
   const std::string path = GamePath(name);
@@ -85,10 +85,9 @@ size_t FreeHandle() {
   return 0;
 }
 
-TextFileSlot* SlotFor(const RValue& handle) {
-  const int64_t h = IntegerArg(handle);
-  if (h < 1 || h > kMaxOpenFiles) return nullptr;
-  return &System().TextFiles[static_cast<size_t>(h)];
+TextFileSlot* SlotFor(int64_t handle) {
+  if (handle < 1 || handle > kMaxOpenFiles) return nullptr;
+  return &System().TextFiles[static_cast<size_t>(handle)];
 }
 
 TextFileSlot* ReadingSlot(TextFileSlot* slot, const TextMessages& m) {
@@ -109,17 +108,18 @@ TextFileSlot* WritingSlot(TextFileSlot* slot, const TextMessages& m) {
 
 bool IsLineEnd(int c) { return c == '\n' || c == '\r'; }
 
-// The rest of the line; the line end stays unread.
-void ReadString(TextFileSlot& slot, const TextMessages& m, RValue& result) {
+// The rest of the line; the line end stays unread. A failed read gives "".
+std::string ReadString(TextFileSlot& slot, const TextMessages& m) {
   std::string text;
   int c;
   while ((c = std::getc(slot.file)) != EOF && !IsLineEnd(c)) text.push_back(static_cast<char>(c));
   if (c != EOF) std::ungetc(c, slot.file);
   if (std::ferror(slot.file)) {
     std::clearerr(slot.file);
-    return FileError(m.readString);
+    FileError(m.readString);
+    return {};
   }
-  result = RValue(text);
+  return text;
 }
 
 void ReadLine(TextFileSlot& slot, const TextMessages& m) {
@@ -138,7 +138,7 @@ void ReadLine(TextFileSlot& slot, const TextMessages& m) {
 
 // Blanks and line ends before the number are skipped; the number runs to the next
 // blank or line end and must be a whole decimal number.
-void ReadReal(TextFileSlot& slot, const TextMessages& m, RValue& result) {
+double ReadReal(TextFileSlot& slot, const TextMessages& m) {
   int c;
   while ((c = std::getc(slot.file)) == ' ' || c == '\t' || IsLineEnd(c)) {
   }
@@ -150,12 +150,12 @@ void ReadReal(TextFileSlot& slot, const TextMessages& m, RValue& result) {
   if (c != EOF) std::ungetc(c, slot.file);
   if (std::ferror(slot.file)) {
     std::clearerr(slot.file);
-    return FileError(m.readReal);
+    return FileError(m.readReal, 0);
   }
-  if (token.empty()) return;  // at the end of the file a number reads as 0
+  if (token.empty()) return 0;  // at the end of the file a number reads as 0
   double value = 0;
-  if (!ParseDecimal(token, value)) return FileError(m.readReal);
-  result = value;
+  if (!ParseDecimal(token, value)) return FileError(m.readReal, 0);
+  return value;
 }
 
 bool AtEnd(TextFileSlot& slot) {
@@ -175,47 +175,18 @@ void Write(TextFileSlot& slot, std::string_view text) {
 
 // ---- by handle ----
 
+// The handle of the opened file, or -1.
 template <OpenKind Kind>
-void FileTextOpen(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  result = -1.0;
+double FileTextOpen(std::string_view name) {
   const size_t handle = FreeHandle();
-  if (handle == 0) return;
-  if (OpenText(System().TextFiles[handle], TextArg(args[0]), Kind)) result = static_cast<double>(handle);
+  if (handle == 0) return -1;
+  return OpenText(System().TextFiles[handle], name, Kind) ? static_cast<double>(handle) : -1;
 }
 
-void FileTextClose(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  TextFileSlot* slot = SlotFor(args[0]);
+void FileTextClose(int64_t handle) {
+  TextFileSlot* slot = SlotFor(handle);
   if (!slot) return FileError("Trying to close unexisting text file.");
   CloseSlot(*slot, true);
-}
-
-void FileTextReadString(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  result = RValue("");
-  if (TextFileSlot* slot = ReadingSlot(SlotFor(args[0]), kHandleMessages)) ReadString(*slot, kHandleMessages, result);
-}
-
-void FileTextReadReal(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  if (TextFileSlot* slot = ReadingSlot(SlotFor(args[0]), kHandleMessages)) ReadReal(*slot, kHandleMessages, result);
-}
-
-void FileTextReadln(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (TextFileSlot* slot = ReadingSlot(SlotFor(args[0]), kHandleMessages)) ReadLine(*slot, kHandleMessages);
-}
-
-void FileTextEof(CInstance*, CInstance*, int, RValue* args, RValue& result) {
-  if (TextFileSlot* slot = ReadingSlot(SlotFor(args[0]), kHandleMessages)) result = AtEnd(*slot) ? 1.0 : 0.0;
-}
-
-void FileTextWriteString(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (TextFileSlot* slot = WritingSlot(SlotFor(args[0]), kHandleMessages)) Write(*slot, args[1].string.view());
-}
-
-void FileTextWriteReal(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (TextFileSlot* slot = WritingSlot(SlotFor(args[0]), kHandleMessages)) Write(*slot, " " + FormatFixedReal(args[1].real));
-}
-
-void FileTextWriteln(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (TextFileSlot* slot = WritingSlot(SlotFor(args[0]), kHandleMessages)) Write(*slot, "\r\n");
 }
 
 // ---- the single file ----
@@ -223,68 +194,67 @@ void FileTextWriteln(CInstance*, CInstance*, int, RValue* args, RValue&) {
 TextFileSlot& Single() { return System().TextFiles[kSingleFile]; }
 
 template <OpenKind Kind>
-void FileOpen(CInstance*, CInstance*, int, RValue* args, RValue&) {
+void FileOpen(std::string_view name) {
   CloseSlot(Single(), false);
-  OpenText(Single(), TextArg(args[0]), Kind);
+  OpenText(Single(), name, Kind);
 }
 
-void FileClose(CInstance*, CInstance*, int, RValue*, RValue&) { CloseSlot(Single(), true); }
-
-void FileReadString(CInstance*, CInstance*, int, RValue*, RValue& result) {
-  result = RValue("");
-  if (TextFileSlot* slot = ReadingSlot(&Single(), kSingleMessages)) ReadString(*slot, kSingleMessages, result);
+// The reading and writing functions of both ways of naming a file.
+std::string TextReadString(TextFileSlot* slot, const TextMessages& m) {
+  TextFileSlot* reading = ReadingSlot(slot, m);
+  return reading ? ReadString(*reading, m) : std::string();
 }
-
-void FileReadReal(CInstance*, CInstance*, int, RValue*, RValue& result) {
-  if (TextFileSlot* slot = ReadingSlot(&Single(), kSingleMessages)) ReadReal(*slot, kSingleMessages, result);
+double TextReadReal(TextFileSlot* slot, const TextMessages& m) {
+  TextFileSlot* reading = ReadingSlot(slot, m);
+  return reading ? ReadReal(*reading, m) : 0;
 }
-
-void FileReadln(CInstance*, CInstance*, int, RValue*, RValue&) {
-  if (TextFileSlot* slot = ReadingSlot(&Single(), kSingleMessages)) ReadLine(*slot, kSingleMessages);
+void TextReadln(TextFileSlot* slot, const TextMessages& m) {
+  if (TextFileSlot* reading = ReadingSlot(slot, m)) ReadLine(*reading, m);
 }
-
-void FileEof(CInstance*, CInstance*, int, RValue*, RValue& result) {
-  if (TextFileSlot* slot = ReadingSlot(&Single(), kSingleMessages)) result = AtEnd(*slot) ? 1.0 : 0.0;
+bool TextEof(TextFileSlot* slot, const TextMessages& m) {
+  TextFileSlot* reading = ReadingSlot(slot, m);
+  return reading && AtEnd(*reading);
 }
-
-void FileWriteString(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (TextFileSlot* slot = WritingSlot(&Single(), kSingleMessages)) Write(*slot, args[0].string.view());
+void TextWriteString(TextFileSlot* slot, const TextMessages& m, std::string_view text) {
+  if (TextFileSlot* writing = WritingSlot(slot, m)) Write(*writing, text);
 }
-
-void FileWriteReal(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  if (TextFileSlot* slot = WritingSlot(&Single(), kSingleMessages)) Write(*slot, " " + FormatFixedReal(args[0].real));
+void TextWriteReal(TextFileSlot* slot, const TextMessages& m, double value) {
+  if (TextFileSlot* writing = WritingSlot(slot, m)) Write(*writing, " " + FormatFixedReal(value));
 }
-
-void FileWriteln(CInstance*, CInstance*, int, RValue*, RValue&) {
-  if (TextFileSlot* slot = WritingSlot(&Single(), kSingleMessages)) Write(*slot, "\r\n");
+void TextWriteln(TextFileSlot* slot, const TextMessages& m) {
+  if (TextFileSlot* writing = WritingSlot(slot, m)) Write(*writing, "\r\n");
 }
 
 }  // namespace
 
 void RegisterTextFileFunctions() {
-  RegisterFunction("file_text_open_read", &FileTextOpen<OpenKind::Read>, 1);
-  RegisterFunction("file_text_open_write", &FileTextOpen<OpenKind::Write>, 1);
-  RegisterFunction("file_text_open_append", &FileTextOpen<OpenKind::Append>, 1);
-  RegisterFunction("file_text_close", &FileTextClose, 1);
-  RegisterFunction("file_text_read_string", &FileTextReadString, 1);
-  RegisterFunction("file_text_read_real", &FileTextReadReal, 1);
-  RegisterFunction("file_text_readln", &FileTextReadln, 1);
-  RegisterFunction("file_text_eof", &FileTextEof, 1);
-  RegisterFunction("file_text_write_string", &FileTextWriteString, 2);
-  RegisterFunction("file_text_write_real", &FileTextWriteReal, 2);
-  RegisterFunction("file_text_writeln", &FileTextWriteln, 1);
+  RegisterFunctions("files", {
+      Builtin<&FileTextOpen<OpenKind::Read>>("file_text_open_read"),
+      Builtin<&FileTextOpen<OpenKind::Write>>("file_text_open_write"),
+      Builtin<&FileTextOpen<OpenKind::Append>>("file_text_open_append"),
+      Builtin<&FileTextClose>("file_text_close"),
+      Builtin("file_text_read_string", [](int64_t h) { return TextReadString(SlotFor(h), kHandleMessages); }),
+      Builtin("file_text_read_real", [](int64_t h) { return TextReadReal(SlotFor(h), kHandleMessages); }),
+      Builtin("file_text_readln", [](int64_t h) { TextReadln(SlotFor(h), kHandleMessages); }),
+      Builtin("file_text_eof", [](int64_t h) { return TextEof(SlotFor(h), kHandleMessages); }),
+      Builtin("file_text_write_string",
+              [](int64_t h, std::string_view text) { TextWriteString(SlotFor(h), kHandleMessages, text); }),
+      Builtin("file_text_write_real",
+              [](int64_t h, double value) { TextWriteReal(SlotFor(h), kHandleMessages, value); }),
+      Builtin("file_text_writeln", [](int64_t h) { TextWriteln(SlotFor(h), kHandleMessages); }),
 
-  RegisterFunction("file_open_read", &FileOpen<OpenKind::Read>, 1);
-  RegisterFunction("file_open_write", &FileOpen<OpenKind::Write>, 1);
-  RegisterFunction("file_open_append", &FileOpen<OpenKind::Append>, 1);
-  RegisterFunction("file_close", &FileClose, 0);
-  RegisterFunction("file_read_string", &FileReadString, 0);
-  RegisterFunction("file_read_real", &FileReadReal, 0);
-  RegisterFunction("file_readln", &FileReadln, 0);
-  RegisterFunction("file_eof", &FileEof, 0);
-  RegisterFunction("file_write_string", &FileWriteString, 1);
-  RegisterFunction("file_write_real", &FileWriteReal, 1);
-  RegisterFunction("file_writeln", &FileWriteln, 0);
+      Builtin<&FileOpen<OpenKind::Read>>("file_open_read"),
+      Builtin<&FileOpen<OpenKind::Write>>("file_open_write"),
+      Builtin<&FileOpen<OpenKind::Append>>("file_open_append"),
+      Builtin("file_close", [] { CloseSlot(Single(), true); }),
+      Builtin("file_read_string", [] { return TextReadString(&Single(), kSingleMessages); }),
+      Builtin("file_read_real", [] { return TextReadReal(&Single(), kSingleMessages); }),
+      Builtin("file_readln", [] { TextReadln(&Single(), kSingleMessages); }),
+      Builtin("file_eof", [] { return TextEof(&Single(), kSingleMessages); }),
+      Builtin("file_write_string", [](std::string_view text) { TextWriteString(&Single(), kSingleMessages, text); }),
+      Builtin("file_write_real", [](double value) { TextWriteReal(&Single(), kSingleMessages, value); }),
+      Builtin("file_writeln", [] { TextWriteln(&Single(), kSingleMessages); }),
+  });
 }
 
 }  // namespace hearth

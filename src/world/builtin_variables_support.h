@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "code/operators.h"
+#include "code/conversions.h"
 #include "code/rvalue.h"
 #include "code/variables.h"
 
@@ -12,8 +12,9 @@ namespace hearth::builtin_vars {
 
 // integer: written rounded, halves to even.
 inline int32_t ToInteger(const RValue& v) { return RoundToInt32(v.real); }
-// boolean: true when the rounded value is above 0.5, so 0.6 and 1 give true.
-inline bool ToBoolean(const RValue& v) { return RoundToInt64(v.real) > 0; }
+// boolean: true when the rounded value is above 0.5, so 0.6 and 1 give true (unlike
+// function arguments, where 0.5 is already true).
+inline bool ToBoolean(const RValue& v) { return IsTrueRounded(v.real); }
 
 inline void Put(RValue& out, double v) { out.SetReal(v); }
 inline void Put(RValue& out, int32_t v) { out.SetReal(v); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "code/conversions.h"
 #include "resources/sprite.h"
 #include "resources/sprite_list.h"
 #include "world/instance.h"
@@ -14,15 +15,13 @@ namespace {
 
 constexpr int32_t kAll = -3, kNoOne = -4;
 
-int RoundInt(double v) { return static_cast<int>(std::nearbyint(v)); }
-
 BBoxRect BoxOf(const CInstance& i) { return {i.bbox_left, i.bbox_top, i.bbox_right, i.bbox_bottom}; }
 
 SpritePlacement PlacementOf(const CInstance& i) {
   SpritePlacement at;
-  at.frame = static_cast<int>(std::floor(i.image_index));
-  at.x = RoundInt(i.x);
-  at.y = RoundInt(i.y);
+  at.frame = RoundToInt32(std::floor(i.image_index));
+  at.x = RoundToInt32(i.x);
+  at.y = RoundToInt32(i.y);
   at.xscale = i.image_xscale;
   at.yscale = i.image_yscale;
   at.angle = i.image_angle;
@@ -44,8 +43,8 @@ bool RectangleSpansMeet(const CInstance& i, double x1, double y1, double x2, dou
 }
 
 BBoxRect RoundedRect(double x1, double y1, double x2, double y2) {
-  return {RoundInt(std::min(x1, x2)), RoundInt(std::min(y1, y2)), RoundInt(std::max(x1, x2)),
-          RoundInt(std::max(y1, y2))};
+  return {RoundToInt32(std::min(x1, x2)), RoundToInt32(std::min(y1, y2)), RoundToInt32(std::max(x1, x2)),
+          RoundToInt32(std::max(y1, y2))};
 }
 
 bool Live(const CInstance* i) { return i && !i->destroyed; }
@@ -54,8 +53,10 @@ bool Live(const CInstance* i) { return i && !i->destroyed; }
 
 bool InstancesCollide(const CInstance& a, const CInstance& b, bool precise) {
   if (&a == &b || a.destroyed || b.destroyed) return false;
-  if (!(a.bbox_right + 1 > b.bbox_left && b.bbox_right + 1 > a.bbox_left && a.bbox_bottom + 1 > b.bbox_top &&
-        b.bbox_bottom + 1 > a.bbox_top)) {
+  // Boxes include their right and bottom edges; compared without adding, which would
+  // overflow for boxes at the end of the range.
+  if (!(a.bbox_right >= b.bbox_left && b.bbox_right >= a.bbox_left && a.bbox_bottom >= b.bbox_top &&
+        b.bbox_bottom >= a.bbox_top)) {
     return false;
   }
   if (!precise || (!a.preciseMask && !b.preciseMask)) return true;
@@ -70,7 +71,7 @@ bool InstanceMeetsPoint(const CInstance& i, double px, double py, bool precise) 
   if (!(px >= i.bbox_left && px < i.bbox_right + 1.0 && py >= i.bbox_top && py < i.bbox_bottom + 1.0)) return false;
   if (!precise || !i.preciseMask) return true;
   const CSprite* s = MaskSprite(i);
-  return s && CollidePoint(*s, PlacementOf(i), RoundInt(px), RoundInt(py));
+  return s && CollidePoint(*s, PlacementOf(i), RoundToInt32(px), RoundToInt32(py));
 }
 
 bool InstanceMeetsRectangle(const CInstance& i, double x1, double y1, double x2, double y2, bool precise) {
@@ -82,7 +83,7 @@ bool InstanceMeetsRectangle(const CInstance& i, double x1, double y1, double x2,
 
 bool InstanceMeetsEllipse(const CInstance& i, double x1, double y1, double x2, double y2, bool precise) {
   if (i.destroyed) return false;
-  if (RoundInt(x1) == RoundInt(x2) || RoundInt(y1) == RoundInt(y2)) {
+  if (RoundToInt32(x1) == RoundToInt32(x2) || RoundToInt32(y1) == RoundToInt32(y2)) {
     return InstanceMeetsRectangle(i, x1, y1, x2, y2, precise);
   }
   if (!RectangleSpansMeet(i, x1, y1, x2, y2)) return false;
@@ -132,7 +133,8 @@ bool InstanceMeetsLine(const CInstance& i, double x1, double y1, double x2, doub
   if ((ya < top && yb < top) || (ya >= bottom && yb >= bottom)) return false;
   if (!precise || !i.preciseMask) return true;
   const CSprite* s = MaskSprite(i);
-  return s && CollideLine(*s, PlacementOf(i), BoxOf(i), RoundInt(xa), RoundInt(ya), RoundInt(xb), RoundInt(yb));
+  return s && CollideLine(*s, PlacementOf(i), BoxOf(i), RoundToInt32(xa), RoundToInt32(ya), RoundToInt32(xb),
+                          RoundToInt32(yb));
 }
 
 namespace {

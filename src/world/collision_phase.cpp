@@ -23,8 +23,10 @@ struct Box {
 
 Box BoxOf(const CInstance& i) { return {i.bbox_left, i.bbox_top, i.bbox_right, i.bbox_bottom}; }
 
+// Boxes include their right and bottom edges; compared without adding, which would
+// overflow for boxes at the end of the range.
 bool Overlap(const Box& a, const Box& b) {
-  return a.right + 1 > b.left && b.right + 1 > a.left && a.bottom + 1 > b.top && b.bottom + 1 > a.top;
+  return a.right >= b.left && b.right >= a.left && a.bottom >= b.top && b.bottom >= a.top;
 }
 
 // A uniform grid over the boxes of one object's instances, so that the instances an

@@ -1,9 +1,7 @@
 #include "world/event_dispatch.h"
 
-#include <cmath>
-
+#include "code/builtin.h"
 #include "code/event_context.h"
-#include "code/function_registry.h"
 #include "world/action_list.h"
 #include "world/event_lists.h"
 #include "world/event_names.h"
@@ -58,34 +56,33 @@ void DispatchEvent(int32_t type, int32_t number) {
 
 namespace {
 
-int32_t Int(const RValue& v) { return static_cast<int32_t>(std::nearbyint(v.real)); }
-
-void FnEventPerform(CInstance* self, CInstance* other, int, RValue* args, RValue&) {
-  PerformInstanceEvent(self, other, Int(args[0]), Int(args[1]));
-}
-
-void FnEventPerformObject(CInstance* self, CInstance* other, int, RValue* args, RValue&) {
-  PerformEvent(self, other, Int(args[0]), Int(args[1]), Int(args[2]));
-}
-
-void FnEventUser(CInstance* self, CInstance* other, int, RValue* args, RValue&) {
-  PerformInstanceEvent(self, other, ev_other, 10 + Int(args[0]));
-}
-
-void FnEventInherited(CInstance* self, CInstance* other, int, RValue*, RValue&) {
+void EventInherited(Self self, Other other) {
   const EventContext& context = CurrentEventContext();
   const CObject* object = GetObject(context.objectIndex);
   if (!object || !ObjectExists(object->parent)) return;
-  PerformEvent(self, other, object->parent, context.eventType, context.eventNumber);
+  PerformEvent(self.instance, other.instance, object->parent, context.eventType, context.eventNumber);
 }
 
 }  // namespace
 
 void RegisterEventFunctions() {
-  RegisterFunction("event_perform", &FnEventPerform, 2);
-  RegisterFunction("event_perform_object", &FnEventPerformObject, 3);
-  RegisterFunction("event_user", &FnEventUser, 1);
-  RegisterFunction("event_inherited", &FnEventInherited, 0);
+  RegisterFunctions("events", {
+      Builtin("event_perform",
+              [](Self self, Other other, int32_t type, int32_t number) {
+                PerformInstanceEvent(self.instance, other.instance, type, number);
+              }),
+      Builtin("event_perform_object",
+              [](Self self, Other other, int32_t object, int32_t type, int32_t number) {
+                PerformEvent(self.instance, other.instance, object, type, number);
+              }),
+      // User events are numbered from 10 among the other events.
+      Builtin("event_user",
+              [](Self self, Other other, int32_t user) {
+                const int32_t number = user <= INT32_MAX - 10 ? user + 10 : INT32_MAX;
+                PerformInstanceEvent(self.instance, other.instance, ev_other, number);
+              }),
+      Builtin<&EventInherited>("event_inherited"),
+  });
 }
 
 }  // namespace hearth

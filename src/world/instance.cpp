@@ -4,15 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "code/conversions.h"
 #include "resources/sprite_list.h"
 #include "world/object.h"
 
 namespace hearth {
 
 namespace {
-
-// Rounding to nearest with ties to even (the default rounding mode).
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 // A value within 0.0001 of an integer becomes that integer.
 double Snap(double v) {
@@ -125,11 +123,11 @@ void CInstance::UpdateBoundingBox() {
   const double ox = s->XOrigin(), oy = s->YOrigin();
   const double sx = image_xscale, sy = image_yscale;
   if (image_angle == 0) {
-    bbox_left = Round((box.left - ox) * sx + x);
-    bbox_right = Round((box.right - ox + 1) * sx + x - 1);
+    bbox_left = RoundToInt32((box.left - ox) * sx + x);
+    bbox_right = RoundToInt32((box.right - ox + 1) * sx + x - 1);
     if (bbox_right < bbox_left) std::swap(bbox_left, bbox_right);
-    bbox_top = Round((box.top - oy) * sy + y);
-    bbox_bottom = Round((box.bottom - oy + 1) * sy + y - 1);
+    bbox_top = RoundToInt32((box.top - oy) * sy + y);
+    bbox_bottom = RoundToInt32((box.bottom - oy + 1) * sy + y - 1);
     if (bbox_bottom < bbox_top) std::swap(bbox_top, bbox_bottom);
   } else {
     const double l = std::min(box.left, box.right), rt = std::max(box.left, box.right);
@@ -137,10 +135,10 @@ void CInstance::UpdateBoundingBox() {
     const double ua = (l - ox) * sx, ub = (rt - ox + 1) * sx - 1;
     const double va = (t - oy) * sy, vb = (b - oy + 1) * sy - 1;
     const double c = std::cos(Radians(image_angle)), sn = std::sin(Radians(image_angle));
-    bbox_left = Round(x + std::min(c * ua, c * ub) + std::min(sn * va, sn * vb));
-    bbox_right = Round(x + std::max(c * ua, c * ub) + std::max(sn * va, sn * vb));
-    bbox_top = Round(y + std::min(c * va, c * vb) - std::max(sn * ua, sn * ub));
-    bbox_bottom = Round(y + std::max(c * va, c * vb) - std::min(sn * ua, sn * ub));
+    bbox_left = RoundToInt32(x + std::min(c * ua, c * ub) + std::min(sn * va, sn * vb));
+    bbox_right = RoundToInt32(x + std::max(c * ua, c * ub) + std::max(sn * va, sn * vb));
+    bbox_top = RoundToInt32(y + std::min(c * va, c * vb) - std::max(sn * ua, sn * ub));
+    bbox_bottom = RoundToInt32(y + std::max(c * va, c * vb) - std::min(sn * ua, sn * ub));
   }
   preciseMask = s->Precise();
 }

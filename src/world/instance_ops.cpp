@@ -1,11 +1,11 @@
 #include "world/instance_ops.h"
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "code/builtin.h"
 #include "code/error_report.h"
-#include "code/function_registry.h"
 #include "resources/sprite_list.h"
 #include "world/collision.h"
 #include "world/event_dispatch.h"
@@ -20,9 +20,6 @@ namespace hearth {
 namespace {
 
 constexpr int32_t kSelf = -1, kOther = -2, kAll = -3, kNoOne = -4;
-
-int32_t Int(const RValue& v) { return static_cast<int32_t>(std::nearbyint(v.real)); }
-bool Bool(const RValue& v) { return v.real >= 0.5; }
 
 bool Live(const CInstance* i) { return i && !i->destroyed; }
 
@@ -124,99 +121,62 @@ bool InstanceContainsPoint(const CInstance& inst, double px, double py) {
 
 namespace {
 
-void FnInstanceCreate(CInstance*, CInstance*, int, RValue* a, RValue& r) {
-  r = RValue(CreateInstance(Int(a[2]), a[0].real, a[1].real));
-}
-
-void FnInstanceDestroy(CInstance* self, CInstance*, int, RValue*, RValue&) { DestroyInstance(self); }
-
-void FnInstanceChange(CInstance* self, CInstance*, int, RValue* a, RValue&) {
-  ChangeInstance(self, Int(a[0]), Bool(a[1]));
-}
-
-void FnInstanceCopy(CInstance* self, CInstance*, int, RValue* a, RValue& r) {
-  r = RValue(CopyInstance(self, Bool(a[0])));
-}
-
-void FnInstanceSprite(CInstance* self, CInstance*, int, RValue* a, RValue&) {
-  SetInstanceSpriteChecked(self, Int(a[0]));
-}
-
-void FnPositionDestroy(CInstance*, CInstance*, int, RValue* a, RValue&) {
+void PositionDestroy(double x, double y) {
   const auto& all = RoomInstances().All();
   const size_t count = all.size();
   for (size_t i = 0; i < count && i < all.size(); ++i) {
     CInstance* inst = all[i];
-    if (Live(inst) && InstanceContainsPoint(*inst, a[0].real, a[1].real)) DestroyInstance(inst);
+    if (Live(inst) && InstanceContainsPoint(*inst, x, y)) DestroyInstance(inst);
   }
 }
 
-void FnPositionChange(CInstance*, CInstance*, int, RValue* a, RValue&) {
+void PositionChange(double x, double y, int32_t object, bool perform) {
   const auto& all = RoomInstances().All();
   const size_t count = all.size();
   for (size_t i = 0; i < count && i < all.size(); ++i) {
     CInstance* inst = all[i];
-    if (Live(inst) && InstanceContainsPoint(*inst, a[0].real, a[1].real)) ChangeInstance(inst, Int(a[2]), Bool(a[3]));
+    if (Live(inst) && InstanceContainsPoint(*inst, x, y)) ChangeInstance(inst, object, perform);
   }
 }
 
-void FnInstanceFind(CInstance*, CInstance*, int, RValue* a, RValue& r) {
-  const int32_t target = Int(a[0]);
-  const int32_t n = Int(a[1]);
-  r = RValue(kNoOne);
+// The id of the n-th active instance the target names, or noone.
+int32_t InstanceFind(int32_t target, int32_t n) {
   if (target >= 100000) {
     if (n == 0) {
       for (CInstance* i : RoomInstances().All()) {
-        if (i->id == target && Live(i)) {
-          r = RValue(i->id);
-          break;
-        }
+        if (i->id == target && Live(i)) return i->id;
       }
     }
-    return;
+    return kNoOne;
   }
   const auto& list = target == kAll ? RoomInstances().All() : RoomInstances().OfObject(target);
   int32_t seen = 0;
   for (CInstance* i : list) {
     if (!Live(i)) continue;
-    if (seen++ == n) {
-      r = RValue(i->id);
-      return;
-    }
+    if (seen++ == n) return i->id;
   }
+  return kNoOne;
 }
 
-void FnInstanceExists(CInstance* self, CInstance* other, int, RValue* a, RValue& r) {
-  r = RValue(Targets(self, other, Int(a[0])).empty() ? 0 : 1);
+double InstanceNumber(Self self, Other other, int32_t target) {
+  const size_t n = Targets(self.instance, other.instance, target).size();
+  return static_cast<double>(target >= 100000 ? std::min<size_t>(n, 1) : n);
 }
 
-void FnInstanceNumber(CInstance* self, CInstance* other, int, RValue* a, RValue& r) {
-  const int32_t target = Int(a[0]);
-  const size_t n = Targets(self, other, target).size();
-  r = RValue(static_cast<double>(target >= 100000 ? std::min<size_t>(n, 1) : n));
-}
-
-void NearestOrFurthest(CInstance* self, CInstance* other, RValue* a, RValue& r, bool nearest) {
-  const int32_t target = Int(a[2]);
-  r = RValue(kNoOne);
-  if (target >= 100000) return;  // an id is not searched
-  double best = nearest ? 1e10 : -1;
-  for (CInstance* i : Targets(self, other, target)) {
-    const double dx = i->x - a[0].real, dy = i->y - a[1].real;
+template <bool kNearest>
+int32_t NearestOrFurthest(Self self, Other other, double x, double y, int32_t target) {
+  int32_t found = kNoOne;
+  if (target >= 100000) return found;  // an id is not searched
+  double best = kNearest ? 1e10 : -1;
+  for (CInstance* i : Targets(self.instance, other.instance, target)) {
+    const double dx = i->x - x, dy = i->y - y;
     const double d = dx * dx + dy * dy;
-    if (nearest ? d < best : d > best) {
+    if (kNearest ? d < best : d > best) {
       best = d;
-      r = RValue(i->id);
+      found = i->id;
     }
   }
-}
-
-void FnInstanceNearest(CInstance* self, CInstance* other, int, RValue* a, RValue& r) {
-  NearestOrFurthest(self, other, a, r, true);
-}
-
-void FnInstanceFurthest(CInstance* self, CInstance* other, int, RValue* a, RValue& r) {
-  NearestOrFurthest(self, other, a, r, false);
+  return found;
 }
 
 // Deactivation flags instances; ApplyDeactivation then moves them between the lists.
@@ -225,21 +185,20 @@ void Deactivate(const std::vector<CInstance*>& list, bool flag) {
   RoomInstances().ApplyDeactivation();
 }
 
-void FnDeactivateAll(CInstance* self, CInstance*, int, RValue* a, RValue&) {
+void DeactivateAll(Self self, bool notme) {
   for (CInstance* i : RoomInstances().All()) i->deactivated = true;
-  if (Bool(a[0]) && self) self->deactivated = false;
+  if (notme && self.instance) self.instance->deactivated = false;
   RoomInstances().ApplyDeactivation();
 }
 
-void FnDeactivateObject(CInstance* self, CInstance* other, int, RValue* a, RValue&) {
-  const int32_t target = Int(a[0]);
+void DeactivateObject(Self self, Other other, int32_t target) {
   std::vector<CInstance*> chosen;
   if (target >= 100000) {
     for (CInstance* i : RoomInstances().All()) {
       if (i->id == target) chosen.push_back(i);
     }
   } else if (target == kSelf || target == kOther) {
-    CInstance* who = target == kSelf ? self : other;
+    CInstance* who = target == kSelf ? self.instance : other.instance;
     for (CInstance* i : RoomInstances().All()) {
       if (i == who) chosen.push_back(i);
     }
@@ -257,38 +216,31 @@ bool Outside(const CInstance& i, double left, double top, double width, double h
   return !(left <= i.x && i.x <= left + width && top <= i.y && i.y <= top + height);
 }
 
-void FnDeactivateRegion(CInstance* self, CInstance*, int, RValue* a, RValue&) {
-  const bool inside = Bool(a[4]);
+void DeactivateRegion(Self self, double left, double top, double width, double height, bool inside, bool notme) {
   for (CInstance* i : RoomInstances().All()) {
-    if (Outside(*i, a[0].real, a[1].real, a[2].real, a[3].real) != inside) i->deactivated = true;
+    if (Outside(*i, left, top, width, height) != inside) i->deactivated = true;
   }
-  if (Bool(a[5]) && self) self->deactivated = false;
+  if (notme && self.instance) self.instance->deactivated = false;
   RoomInstances().ApplyDeactivation();
-}
-
-void FnActivateAll(CInstance*, CInstance*, int, RValue*, RValue&) {
-  Deactivate(RoomInstances().Deactivated(), false);
 }
 
 bool IsOrDescends(int32_t object, int32_t ancestor) { return object == ancestor || IsAncestor(object, ancestor); }
 
-void FnActivateObject(CInstance* self, CInstance* other, int, RValue* a, RValue&) {
-  const int32_t target = Int(a[0]);
+void ActivateObject(Self self, Other other, int32_t target) {
   std::vector<CInstance*> chosen;
   for (CInstance* i : RoomInstances().Deactivated()) {
-    const bool match = target == kAll || (target == kSelf && i == self) || (target == kOther && i == other) ||
-                       (target >= 100000 && i->id == target) || (target >= 0 && target < 100000 &&
-                                                                  IsOrDescends(i->object_index, target));
+    const bool match = target == kAll || (target == kSelf && i == self.instance) ||
+                       (target == kOther && i == other.instance) || (target >= 100000 && i->id == target) ||
+                       (target >= 0 && target < 100000 && IsOrDescends(i->object_index, target));
     if (match) chosen.push_back(i);
   }
   Deactivate(chosen, false);
 }
 
-void FnActivateRegion(CInstance*, CInstance*, int, RValue* a, RValue&) {
-  const bool inside = Bool(a[4]);
+void ActivateRegion(double left, double top, double width, double height, bool inside) {
   std::vector<CInstance*> chosen;
   for (CInstance* i : RoomInstances().Deactivated()) {
-    if (Outside(*i, a[0].real, a[1].real, a[2].real, a[3].real) != inside) chosen.push_back(i);
+    if (Outside(*i, left, top, width, height) != inside) chosen.push_back(i);
   }
   Deactivate(chosen, false);
 }
@@ -296,24 +248,30 @@ void FnActivateRegion(CInstance*, CInstance*, int, RValue* a, RValue&) {
 }  // namespace
 
 void RegisterInstanceFunctions() {
-  RegisterFunction("instance_find", &FnInstanceFind, 2);
-  RegisterFunction("instance_exists", &FnInstanceExists, 1);
-  RegisterFunction("instance_number", &FnInstanceNumber, 1);
-  RegisterFunction("instance_nearest", &FnInstanceNearest, 3);
-  RegisterFunction("instance_furthest", &FnInstanceFurthest, 3);
-  RegisterFunction("instance_create", &FnInstanceCreate, 3);
-  RegisterFunction("instance_copy", &FnInstanceCopy, 1);
-  RegisterFunction("instance_change", &FnInstanceChange, 2);
-  RegisterFunction("instance_destroy", &FnInstanceDestroy, 0);
-  RegisterFunction("instance_sprite", &FnInstanceSprite, 1);
-  RegisterFunction("position_destroy", &FnPositionDestroy, 2);
-  RegisterFunction("position_change", &FnPositionChange, 4);
-  RegisterFunction("instance_deactivate_all", &FnDeactivateAll, 1);
-  RegisterFunction("instance_deactivate_object", &FnDeactivateObject, 1);
-  RegisterFunction("instance_deactivate_region", &FnDeactivateRegion, 6);
-  RegisterFunction("instance_activate_all", &FnActivateAll, 0);
-  RegisterFunction("instance_activate_object", &FnActivateObject, 1);
-  RegisterFunction("instance_activate_region", &FnActivateRegion, 5);
+  RegisterFunctions("instances", {
+      Builtin<&InstanceFind>("instance_find"),
+      Builtin("instance_exists",
+              [](Self self, Other other, int32_t target) {
+                return !Targets(self.instance, other.instance, target).empty();
+              }),
+      Builtin<&InstanceNumber>("instance_number"),
+      Builtin<&NearestOrFurthest<true>>("instance_nearest"),
+      Builtin<&NearestOrFurthest<false>>("instance_furthest"),
+      Builtin("instance_create", [](double x, double y, int32_t object) { return CreateInstance(object, x, y); }),
+      Builtin("instance_copy", [](Self self, bool perform) { return CopyInstance(self.instance, perform); }),
+      Builtin("instance_change",
+              [](Self self, int32_t object, bool perform) { ChangeInstance(self.instance, object, perform); }),
+      Builtin("instance_destroy", [](Self self) { DestroyInstance(self.instance); }),
+      Builtin("instance_sprite", [](Self self, int32_t sprite) { SetInstanceSpriteChecked(self.instance, sprite); }),
+      Builtin<&PositionDestroy>("position_destroy"),
+      Builtin<&PositionChange>("position_change"),
+      Builtin<&DeactivateAll>("instance_deactivate_all"),
+      Builtin<&DeactivateObject>("instance_deactivate_object"),
+      Builtin<&DeactivateRegion>("instance_deactivate_region"),
+      Builtin("instance_activate_all", [] { Deactivate(RoomInstances().Deactivated(), false); }),
+      Builtin<&ActivateObject>("instance_activate_object"),
+      Builtin<&ActivateRegion>("instance_activate_region"),
+  });
 }
 
 }  // namespace hearth

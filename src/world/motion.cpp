@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "code/conversions.h"
 #include "code/random_generator.h"
 #include "resources/sprite.h"
 #include "resources/sprite_list.h"
@@ -35,7 +36,7 @@ bool FreeAt(CInstance& inst, bool all, double x, double y) {
   return all ? PlaceEmpty(inst, x, y) : PlaceFree(inst, x, y);
 }
 
-int Steps(double maxdist) { return maxdist > 0 ? static_cast<int>(R(maxdist)) : 1000; }
+int Steps(double maxdist) { return maxdist > 0 ? RoundToInt32(maxdist) : 1000; }
 
 double BoxDistance(const CInstance& a, const CInstance& b) {
   double dx = 0, dy = 0;

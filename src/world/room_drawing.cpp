@@ -5,10 +5,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "code/conversions.h"
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/room_frame.h"
-#include "graphics/rounding.h"
 #include "graphics/sprite_drawing.h"
 #include "graphics/window.h"
 #include "resources/background.h"
@@ -82,7 +82,7 @@ void DrawInstance(CInstance* inst) {
   }
   const CSprite* s = SpriteGet(inst->sprite_index);
   if (!s) return;
-  const int frame = RoundInt(std::floor(inst->image_index));
+  const int frame = RoundToInt32(std::floor(inst->image_index));
   if (inst->image_xscale == 1 && inst->image_yscale == 1 && inst->image_angle == 0 &&
       inst->image_blend == 0xFFFFFF && inst->image_alpha == 1) {
     DrawSpriteAt(*s, frame, inst->x, inst->y);
@@ -196,7 +196,7 @@ const std::string& RoomWindowCaption(const CRoom& room) {
   if (g.ShowHealth) {
     caption += ' ';
     caption += g.CaptionHealth;
-    AppendNumber(caption, RoundInt64(g.Health));
+    AppendNumber(caption, RoundToInt64(g.Health));
   }
   return caption;
 }

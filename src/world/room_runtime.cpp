@@ -5,6 +5,7 @@
 #include <string>
 
 #include "code/code.h"
+#include "code/conversions.h"
 #include "code/error_report.h"
 #include "code/interpreter.h"
 #include "graphics/window.h"
@@ -72,8 +73,6 @@ void RunInstanceCreation(CInstance* inst) {
   }
   PerformInstanceEvent(inst, inst, ev_create, 0);
 }
-
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 // The new position of a view edge that keeps p inside its borders (see FollowViews).
 int32_t Follow(int32_t view, int32_t size, int32_t border, int32_t p) {
@@ -278,8 +277,8 @@ void FollowViews(CRoom& room) {
     if (!v.view_visible || v.view_object < 0) continue;
     const CInstance* inst = FollowedInstance(room, v.view_object);
     if (!inst) continue;
-    int32_t x = Follow(v.view_xview, v.view_wview, v.view_hborder, Round(inst->x));
-    int32_t y = Follow(v.view_yview, v.view_hview, v.view_vborder, Round(inst->y));
+    int32_t x = Follow(v.view_xview, v.view_wview, v.view_hborder, RoundToInt32(inst->x));
+    int32_t y = Follow(v.view_yview, v.view_hview, v.view_vborder, RoundToInt32(inst->y));
     x = std::max(x, 0);
     if (x + v.view_wview > room.room_width) x = room.room_width - v.view_wview;
     y = std::max(y, 0);

@@ -4,7 +4,7 @@
 
 
 #include "call_builtin.h"
-#include "code/function_math.h"
+#include "code/conversions.h"
 #include "code/function_misc.h"
 
 namespace hearth {
@@ -17,7 +17,7 @@ TEST(MiscFunctions, ProgramPriorityMapsToNiceValues) {
     double priority;
     int nice;
   } cases[] = {{-3, 19}, {-2, 10}, {-1, 5}, {0, 0}, {1, -5}, {2, -10}, {3, -20}, {5, 0}, {-4, 0}, {0.4, 0}, {1.6, -10}};
-  for (const auto& c : cases) EXPECT_EQ(NiceValueForPriority(IntegerArgument(c.priority)), c.nice) << c.priority;
+  for (const auto& c : cases) EXPECT_EQ(NiceValueForPriority(RoundToInt64(c.priority)), c.nice) << c.priority;
 
   // Lowering the priority is allowed to everyone; raising it again needs privileges,
   // and without them the priority stays as it was.

@@ -1,6 +1,8 @@
 // What every kind shares: ids, the missing-id error, registration, precision.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "datastructures/ds_tables.h"
@@ -76,6 +78,42 @@ TEST(DsIds, MissingIdsAreReportedAndReturnZero) {
                                                               slots, result);
     EXPECT_TRUE(test::IsReal(result, 0)) << c.name;
     EXPECT_NE(watch.Last().find("Data structure with index does not exist."), std::string::npos) << c.name;
+  }
+}
+
+// NaN would round to 0; as an id it names no structure rather than the first one.
+TEST(DsIds, NaNNamesNoStructure) {
+  const double nan = std::nan("");
+  const struct {
+    const char* create;
+    const char* function;
+    bool (*exists)();
+  } cases[] = {
+      {"ds_stack_create", "ds_stack_size", [] { return DsTables().stacks.Get(0) != nullptr; }},
+      {"ds_queue_create", "ds_queue_empty", [] { return DsTables().queues.Get(0) != nullptr; }},
+      {"ds_list_create", "ds_list_size", [] { return DsTables().lists.Get(0) != nullptr; }},
+      {"ds_list_create", "ds_list_destroy", [] { return DsTables().lists.Get(0) != nullptr; }},
+      {"ds_map_create", "ds_map_write", [] { return DsTables().maps.Get(0) != nullptr; }},
+      {"ds_priority_create", "ds_priority_clear", [] { return DsTables().priorities.Get(0) != nullptr; }},
+      {nullptr, "ds_grid_width", [] { return DsTables().grids.Get(0) != nullptr; }},
+      {nullptr, "ds_grid_destroy", [] { return DsTables().grids.Get(0) != nullptr; }},
+  };
+  for (const auto& c : cases) {
+    // Creation takes the lowest free slot, so this makes sure structure 0 exists.
+    bool made = false;
+    if (!c.exists()) {
+      const RValue id = c.create ? Call(c.create) : Call("ds_grid_create", {1, 1});
+      ASSERT_EQ(id.real, 0) << c.function;
+      made = true;
+    }
+    ErrorWatch watch;
+    EXPECT_TRUE(test::IsReal(Call(c.function, {nan}), 0)) << c.function;
+    EXPECT_NE(watch.Last().find("Data structure with index does not exist."), std::string::npos) << c.function;
+    EXPECT_TRUE(c.exists()) << c.function;
+    if (made) {
+      const std::string destroy = std::string(c.function).substr(0, std::string(c.function).rfind('_')) + "_destroy";
+      Call(destroy, {0});
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "code/error_report.h"
 #include "code/function_registry.h"
@@ -15,7 +16,7 @@
 
 namespace hearth::test {
 
-inline RValue Call(std::string_view name, std::initializer_list<RValue> args = {}) {
+inline RValue Call(std::string_view name, const std::vector<RValue>& args) {
   AssembleRunner();
   int index = FindBuiltinFunction(name);
   EXPECT_GE(index, 0) << name;
@@ -28,6 +29,10 @@ inline RValue Call(std::string_view name, std::initializer_list<RValue> args = {
   RValue result;
   f.handler(nullptr, nullptr, argc, slots, result);
   return result;
+}
+
+inline RValue Call(std::string_view name, std::initializer_list<RValue> args = {}) {
+  return Call(name, std::vector<RValue>(args));
 }
 
 inline int CallId(std::string_view name) { return static_cast<int>(Call(name).real); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "datastructures/ds_grid.h"
+#include "datastructures/ds_tables.h"
 #include "code/random_generator.h"
 #include "ds_call.h"
 
@@ -226,6 +227,55 @@ TEST(DsGrid, NegativeSizesAreRefused) {
   EXPECT_TRUE(watch.Any());
   EXPECT_EQ(Call("ds_grid_width", {g}).real, 2);
   EXPECT_EQ(Call("ds_grid_height", {g}).real, 2);
+  Call("ds_grid_destroy", {g});
+}
+
+// Sizes and cells are read like every integer argument: halves to even, saturated,
+// and NaN is 0 (a size of 0, the first column or row), never a refusal.
+TEST(DsGrid, SizesAndCellsRoundLikeEveryIntegerArgument) {
+  const double nan = std::nan("");
+  struct Case {
+    const char* function;
+    std::vector<RValue> args;  // after the id
+    const char* rows;
+  };
+  const std::vector<Case> cases = {
+      {"ds_grid_set", {nan, 1, 7}, "0 0|7 0"},
+      {"ds_grid_add", {1, nan, 7}, "0 7|0 0"},
+      {"ds_grid_set", {0.5, 0.5, 7}, "7 0|0 0"},
+      {"ds_grid_set", {1.5, 0.5, 7}, "0 0|0 0"},
+      {"ds_grid_set", {1e10, 0, 7}, "0 0|0 0"},
+      {"ds_grid_set", {-1e10, 0, 7}, "0 0|0 0"},
+      {"ds_grid_set_region", {nan, nan, 1, nan, 7}, "7 7|0 0"},
+      {"ds_grid_set_region", {1, 1, nan, 1e10, 7}, "0 0|7 7"},
+  };
+  for (const Case& c : cases) {
+    ErrorWatch watch;
+    int g = static_cast<int>(Call("ds_grid_create", {2, 2}).real);
+    std::vector<RValue> args = {g};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Call(c.function, args);
+    EXPECT_EQ(Rows(*DsTables().grids.Get(g)), c.rows) << c.function << " " << c.args[0].real << "," << c.args[1].real;
+    EXPECT_FALSE(watch.Any()) << watch.Last();
+    Call("ds_grid_destroy", {g});
+  }
+
+  ErrorWatch watch;
+  int g = static_cast<int>(Call("ds_grid_create", {nan, 2}).real);
+  ASSERT_GE(g, 0);
+  EXPECT_EQ(Call("ds_grid_width", {g}).real, 0);
+  EXPECT_EQ(Call("ds_grid_height", {g}).real, 2);
+  Call("ds_grid_resize", {g, 2, 2});
+  Call("ds_grid_set", {g, 0, 1, 7});
+  EXPECT_TRUE(IsReal(Call("ds_grid_get", {g, nan, 1}), 7));
+  EXPECT_TRUE(IsReal(Call("ds_grid_get", {g, 1e10, 1}), 0));
+  // The region's cell (0, 1) copied to (1, 0).
+  Call("ds_grid_set_grid_region", {g, g, 0, 1, 0, 1, 1, nan});
+  EXPECT_EQ(Rows(*DsTables().grids.Get(g)), "0 7|7 0");
+  Call("ds_grid_resize", {g, 3, nan});
+  EXPECT_EQ(Call("ds_grid_width", {g}).real, 3);
+  EXPECT_EQ(Call("ds_grid_height", {g}).real, 0);
+  EXPECT_FALSE(watch.Any()) << watch.Last();
   Call("ds_grid_destroy", {g});
 }
 

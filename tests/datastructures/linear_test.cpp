@@ -1,6 +1,7 @@
 // Stacks, queues and lists through their functions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "datastructures/ds_queue.h"
@@ -113,6 +114,39 @@ TEST(DsList, PositionalEditsIgnoreOutOfRangePositions) {
   EXPECT_EQ(Call("ds_list_find_index", {l, "x"}).real, 1);
   EXPECT_EQ(Call("ds_list_find_index", {l, "30"}).real, -1);
   Call("ds_list_destroy", {l});
+}
+
+// Positions are read like every integer argument: halves to even, saturated at the
+// ends of the range, and NaN is position 0.
+TEST(DsList, PositionsRoundLikeEveryIntegerArgument) {
+  const double nan = std::nan("");
+  struct Case {
+    const char* function;
+    std::vector<RValue> args;  // after the id
+    const char* contents;
+  };
+  const std::vector<Case> cases = {
+      {"ds_list_insert", {nan, "x"}, "'x',10.0,20.0,30.0"},
+      {"ds_list_replace", {nan, "x"}, "'x',20.0,30.0"},
+      {"ds_list_delete", {nan}, "20.0,30.0"},
+      {"ds_list_insert", {1.5, "x"}, "10.0,20.0,'x',30.0"},
+      {"ds_list_insert", {2.5, "x"}, "10.0,20.0,'x',30.0"},
+      {"ds_list_delete", {0.5}, "20.0,30.0"},
+      {"ds_list_insert", {1e10, "x"}, "10.0,20.0,30.0"},
+      {"ds_list_insert", {-1e10, "x"}, "10.0,20.0,30.0"},
+      {"ds_list_replace", {4294967296.0, "x"}, "10.0,20.0,30.0"},
+  };
+  for (const Case& c : cases) {
+    int l = CallId("ds_list_create");
+    for (int v : {10, 20, 30}) Call("ds_list_add", {l, v});
+    std::vector<RValue> args = {l};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Call(c.function, args);
+    EXPECT_EQ(Describe(ListContents(l)), c.contents) << c.function << " " << c.args[0].real;
+    EXPECT_EQ(Describe({Call("ds_list_find_value", {l, nan})}), Describe({Call("ds_list_find_value", {l, 0})}));
+    EXPECT_TRUE(IsReal(Call("ds_list_find_value", {l, 1e10}), 0));
+    Call("ds_list_destroy", {l});
+  }
 }
 
 TEST(DsList, SortOrdersRealsBeforeStringsAndTreatsEqualsByDirection) {

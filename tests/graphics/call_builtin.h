@@ -11,7 +11,8 @@
 
 namespace hearth::test {
 
-inline RValue Call(std::string_view name, std::initializer_list<RValue> arguments = {}) {
+// As called from an event of `self` (nullptr: outside any instance).
+inline RValue CallAs(CInstance* self, std::string_view name, std::initializer_list<RValue> arguments = {}) {
   AssembleRunner();
   const int index = FindBuiltinFunction(name);
   RValue result;
@@ -22,8 +23,12 @@ inline RValue Call(std::string_view name, std::initializer_list<RValue> argument
   int argc = 0;
   for (const RValue& a : arguments) args[argc++] = a;
   EXPECT_TRUE(f.argumentCount < 0 || f.argumentCount == argc) << name << " takes " << f.argumentCount;
-  f.handler(nullptr, nullptr, argc, args, result);
+  f.handler(self, nullptr, argc, args, result);
   return result;
+}
+
+inline RValue Call(std::string_view name, std::initializer_list<RValue> arguments = {}) {
+  return CallAs(nullptr, name, arguments);
 }
 
 }  // namespace hearth::test

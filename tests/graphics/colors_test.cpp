@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "call_builtin.h"
 #include "graphics/colors.h"
 #include "graphics/draw.h"
@@ -33,6 +36,40 @@ TEST(Colors, ConstructionAndDecomposition) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.function);
     EXPECT_EQ(Call(c.function, c.args).real, c.expected);
+  }
+}
+
+TEST(Colors, IntegerArgumentsAreRoundedSaturatedAndNaNIsZero) {
+  const double nan = std::nan("");
+  const struct {
+    const char* function;
+    std::initializer_list<RValue> args;
+    double expected;
+  } cases[] = {
+      {"color_get_red", {nan}, 0},
+      {"make_color_rgb", {nan, 1, 0}, 256},
+      {"make_color_rgb", {2.5, 0.5, 0}, 2},  // halves to even
+      {"merge_color", {nan, 0xFF, 1}, 0xFF},
+      // Integers up to the end of the 64-bit range are kept as they are, as everywhere.
+      {"color_get_red", {9.21e18}, 0},
+      {"make_color_rgb", {9.21e18, 0, 0}, 9.21e18},
+      {"merge_color", {0, 1, 9.21e18}, 0},
+      // Beyond it they saturate.
+      {"make_color_rgb", {1e300, 0, 0}, 9223372036854775807.0},
+      {"color_get_red", {-1e300}, 0},  // the smallest integer has no low bits
+      {"color_get_blue", {std::numeric_limits<double>::infinity()}, 255},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    EXPECT_EQ(Call(c.function, c.args).real, c.expected);
+  }
+}
+
+TEST(Colors, DeviceAlphaIsClampedAndNaNIsTransparent) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (auto [alpha, byte] : {std::pair{std::nan(""), 0u}, {-inf, 0u}, {-0.5, 0u}, {-1e300, 0u}, {0.001, 0u},
+                             {0.999, 255u}, {1.5, 255u}, {1e300, 255u}, {inf, 255u}}) {
+    EXPECT_EQ(ToDeviceColor(0x123456, alpha), (byte << 24) | 0x563412u) << alpha;
   }
 }
 

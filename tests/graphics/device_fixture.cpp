@@ -4,10 +4,12 @@
 #include "resources/background.h"
 #include "resources/sprite_list.h"
 #include "platform/sdl_window.h"
+#include "runner/assemble.h"
 
 namespace hearth::test {
 
 void DeviceTest::SetUp() {
+  AssembleRunner();
   Runner().options.headless = true;
   if (!DeviceExists()) {
     BindGameWindow();

@@ -3,6 +3,7 @@
 // cursor sprite, the mouse mapping of the views and the caption.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "call_builtin.h"
@@ -330,6 +331,9 @@ TEST_F(RoomDrawing, CaptionWithScoreLivesAndHealth) {
       {[](GameState& g) { g.ShowScore = false, g.ScoreCaptionSet = true, g.Score = 7; }, "Room"},
       {[](GameState& g) { g.ShowLives = true, g.Lives = 3; }, "Room Lives: 3"},
       {[](GameState& g) { g.ShowHealth = true, g.Health = 42.5; }, "Room Health: 42"},
+      {[](GameState& g) { g.ShowHealth = true, g.Health = std::nan(""); }, "Room Health: 0"},
+      {[](GameState& g) { g.ShowHealth = true, g.Health = 9.21e18; }, "Room Health: 9210000000000000000"},
+      {[](GameState& g) { g.ShowHealth = true, g.Health = -1e300; }, "Room Health: -9223372036854775808"},
       {[](GameState& g) {
          g.Score = 1, g.ShowLives = true, g.Lives = 2, g.ShowHealth = true, g.Health = 99.6;
          g.CaptionScore = "S=";

@@ -9,6 +9,7 @@
 #include "graphics/texture.h"
 #include "resources/sprite_list.h"
 #include "test_support.h"
+#include "world/instance.h"
 
 namespace hearth::test {
 namespace {
@@ -180,6 +181,18 @@ TEST_F(SpriteDrawing, SpriteTexturesFollowTheFrame) {
   EXPECT_EQ(Call("sprite_get_texture", {spr, -4}).real, t0);  // no instance: frame 0
   Call("draw_sprite", {spr, 4, 0, 0});
   EXPECT_EQ(Pixel(0, 0), 0x00FF00u);
+  // A negative subimage is the calling instance's floor(image_index); others ignore it.
+  CInstance self(100001, 0);
+  self.image_index = 2.7;
+  EXPECT_EQ(CallAs(&self, "sprite_get_texture", {spr, -1}).real, t2);
+  EXPECT_EQ(CallAs(&self, "sprite_get_texture", {spr, 0}).real, t0);
+  self.image_index = 1.2;
+  CallAs(&self, "draw_sprite", {spr, -1, 3, 0});
+  CallAs(&self, "draw_sprite_ext", {spr, -0.7, 4, 0, 1, 1, 0, 0xFFFFFF, 1});  // -0.7 rounds to -1
+  CallAs(&self, "draw_sprite", {spr, -0.4, 5, 0});                            // -0.4 rounds to frame 0
+  EXPECT_EQ(Pixel(3, 0), 0x00FF00u);
+  EXPECT_EQ(Pixel(4, 0), 0x00FF00u);
+  EXPECT_EQ(Pixel(5, 0), 0xFF0000u);
 }
 
 }  // namespace

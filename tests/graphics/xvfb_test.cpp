@@ -15,6 +15,7 @@
 #include "platform/event_pump.h"
 #include "platform/sdl_window.h"
 #include "base/runner_state.h"
+#include "runner/assemble.h"
 #include "test_support.h"
 
 namespace hearth::test {
@@ -65,6 +66,7 @@ TEST(Xvfb, WindowShowsAFrameUnderARealXServer) {
 TEST(XvfbChild, OpensTheWindowAndPresents) {
   if (!std::getenv("HEARTH_XVFB_CHILD")) GTEST_SKIP() << "runs only under Xvfb, started by the test above";
   ASSERT_TRUE(HasDisplay());
+  AssembleRunner();
   BindGameWindow();
   ASSERT_TRUE(OpenDevice(640, 480, false));
   ASSERT_FALSE(VideoIsOffscreen());

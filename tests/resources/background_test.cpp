@@ -83,6 +83,7 @@ int g_next = 0;
 TEST_F(BackgroundTest, TexturesComeFromTheInstalledMakerAndAreFreed) {
   g_freed.clear();
   g_next = 10;
+  const TextureMaker runners = GetTextureMaker();
   SetTextureMaker({[](const CBitmap32&) { return g_next++; }, nullptr, [](int id) { g_freed.push_back(id); },
                    nullptr});
   {
@@ -94,7 +95,7 @@ TEST_F(BackgroundTest, TexturesComeFromTheInstalledMakerAndAreFreed) {
     EXPECT_EQ(g_freed, std::vector<int>{10});
   }
   EXPECT_EQ(g_freed, (std::vector<int>{10, 11}));
-  SetTextureMaker({});
+  SetTextureMaker(runners);
 }
 
 }  // namespace

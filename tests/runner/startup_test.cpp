@@ -7,6 +7,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <thread>
 
 #include "game_writer.h"
@@ -65,6 +67,30 @@ TEST(Startup, CommandLineErrorsAndUsage) {
     auto r = RunProgramCapture(HearthExecutable(), c.args, {"DISPLAY=", "WAYLAND_DISPLAY="});
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0];
     EXPECT_NE((r.out + r.err).find(c.text), std::string::npos) << c.args[0] << ": " << r.out << r.err;
+  }
+}
+
+TEST(Startup, ListsEveryFunctionWithItsCountAndFamily) {
+  const auto r = RunProgramCapture(HearthExecutable(), {"--list-functions"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::map<std::string, std::string> byName;
+  int index = 0;
+  for (std::string line; std::getline(lines, line); ++index) {
+    std::istringstream fields(line);
+    std::string position, name, count, family;
+    std::getline(fields, position, '\t');
+    std::getline(fields, name, '\t');
+    std::getline(fields, count, '\t');
+    std::getline(fields, family);
+    EXPECT_EQ(position, std::to_string(index)) << line;
+    EXPECT_FALSE(family.empty()) << line;
+    byName.emplace(name, count + " " + family);
+  }
+  EXPECT_GE(index, 560);
+  for (const auto& [name, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"is_real", "1 math"}, {"max", "-1 math"}, {"ds_list_add", "2 data structures"}}) {
+    EXPECT_EQ(byName[name], expected) << name;
   }
 }
 

@@ -13,7 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(TempDirectory, CreatedUnderTmpdirAndRemovedWithoutTouchingLinkedDirectories) {
+// Both ways of removing: the ordinary one, and the one a signal handler uses, which
+// walks the directory with system calls alone.
+class TempDirectoryRemoval : public ::testing::TestWithParam<void (*)()> {};
+
+TEST_P(TempDirectoryRemoval, CreatedUnderTmpdirAndRemovedWithoutTouchingLinkedDirectories) {
   test::TempDir base;
   test::TempDir outside;
   std::ofstream(outside / "keep.txt") << "precious";
@@ -31,12 +35,18 @@ TEST(TempDirectory, CreatedUnderTmpdirAndRemovedWithoutTouchingLinkedDirectories
   fs::create_directories(temp / "sub" / "deeper");
   std::ofstream(temp / "sub" / "deeper" / "f") << "y";
   fs::create_directory_symlink(outside.path(), temp / "link");
+  fs::create_directory_symlink(outside.path(), temp / "sub" / "link");
+  fs::create_symlink(outside / "keep.txt", temp / "file_link");
+  for (int i = 0; i < 300; ++i) std::ofstream(temp / "sub" / ("many_" + std::to_string(i))) << i;
 
-  RemoveTempDirectory();
+  GetParam()();
   EXPECT_FALSE(fs::exists(temp));
+  EXPECT_TRUE(fs::exists(outside / "keep.txt"));
   EXPECT_TRUE(fs::exists(outside / "keep.txt"));
   unsetenv("TMPDIR");
 }
+
+INSTANTIATE_TEST_SUITE_P(Both, TempDirectoryRemoval, ::testing::Values(&RemoveTempDirectory, &RemoveTempDirectoryFromSignal));
 
 TEST(TempDirectory, FallsBackWhenTheBaseCannotBeUsed) {
   setenv("TMPDIR", "/proc/no/such/place", 1);

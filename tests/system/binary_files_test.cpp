@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "system_fixture.h"
 
 namespace hearth::test {
@@ -83,6 +85,32 @@ TEST_F(BinaryFilesTest, SecureModeRefusesWritingIntoFolders) {
   EXPECT_EQ(Real("file_bin_read_byte", {f}), 7);
   EXPECT_EQ(Real("file_bin_open", {"plain.bin", 1}), 2);
   EXPECT_NO_ERROR();
+}
+
+// Handles, modes, positions and bytes are integers: rounded halves to even, saturated
+// beyond the 64-bit range, NaN 0.
+TEST_F(BinaryFilesTest, IntegerArgumentsRoundSaturateAndTakeNaNAsZero) {
+  const double nan = std::nan("");
+  WriteFile(Work("in.bin"), {5, 6, 7});
+  EXPECT_EQ(Real("file_bin_open", {"in.bin", nan}), 1);  // mode 0: reading
+  EXPECT_NO_ERROR();
+  for (double unopened : {1.5, 0.5, 1e300, -1e300}) {  // handles 2, 0 and the ends of the range
+    EXPECT_EQ(Real("file_bin_read_byte", {unopened}), 0);
+    EXPECT_ERROR("File is not opened.") << unopened;
+  }
+  EXPECT_EQ(Real("file_bin_read_byte", {1.4}), 5);
+  Call("file_bin_seek", {1, nan});
+  EXPECT_NO_ERROR();
+  EXPECT_EQ(Real("file_bin_position", {1}), 0);
+  Call("file_bin_seek", {1, 1e300});
+  EXPECT_ERROR("Error seeking.");
+  Call("file_bin_close", {1});
+
+  const double f = Real("file_bin_open", {"out.bin", 2.5});  // mode 2
+  for (double b : {nan, 2.5, 3.5, 9.21e18, 1e300, -1e300}) Call("file_bin_write_byte", {f, b});
+  Call("file_bin_close", {f});
+  EXPECT_NO_ERROR();
+  EXPECT_EQ(ReadFile(Work("out.bin")), (std::vector<uint8_t>{0, 2, 4, 0, 0xFF, 0}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
+
 #include "system/file_names.h"
 #include "system/game_path.h"
 #include "system_fixture.h"
@@ -110,6 +112,12 @@ TEST_F(FileSystemTest, FileAttributes) {
   EXPECT_EQ(Real("file_attributes", {"dir", 1 | 2}), 0);
   EXPECT_EQ(Real("file_attributes", {"RO.TXT", 1}), 1);
   EXPECT_EQ(Real("file_attributes", {"ro.txt", 16}), 0);
+  // The attribute set is an integer: NaN is none, huge values saturate to every bit,
+  // and values short of that keep their own (zero) low bits.
+  EXPECT_EQ(Real("file_attributes", {"dir", std::nan("")}), 0);
+  EXPECT_EQ(Real("file_attributes", {"dir", 1e300}), 1);
+  EXPECT_EQ(Real("file_attributes", {"dir", 9.21e18}), 0);
+  EXPECT_EQ(Real("file_attributes", {"dir", 16.4}), 1);
 }
 
 TEST(FileNames, PartsOfNames) {
@@ -157,6 +165,10 @@ TEST_F(FileSystemTest, CommandLineAndEnvironment) {
   EXPECT_EQ(Text("parameter_string", {1}), "-level");
   EXPECT_EQ(Text("parameter_string", {2}), "3 4");
   EXPECT_EQ(Text("parameter_string", {3}), "");
+  EXPECT_EQ(Text("parameter_string", {std::nan("")}), "/games/mygame");  // NaN is 0
+  EXPECT_EQ(Text("parameter_string", {1.5}), "3 4");
+  EXPECT_EQ(Text("parameter_string", {1e300}), "");
+  EXPECT_EQ(Text("parameter_string", {-1e300}), "");
   setenv("HEARTH_TEST_VALUE", "on", 1);
   EXPECT_EQ(Text("environment_get_variable", {"HEARTH_TEST_VALUE"}), "on");
   EXPECT_EQ(Text("environment_get_variable", {"HEARTH_TEST_UNSET_VALUE"}), "");

@@ -1,4 +1,5 @@
 #include "world_fixture.h"
+#include "code/builtin.h"
 #include "world/event_names.h"
 
 #include <cmath>
@@ -8,12 +9,12 @@ namespace {
 
 using test::WorldTest;
 
-// An answer function for questions: returns its argument.
-void Answer(CInstance*, CInstance*, int, RValue* args, RValue& result) { result = args[0]; }
-void EndGame(CInstance*, CInstance*, int, RValue*, RValue&) { Game().NewRoomRequest = kRequestEndGame; }
 [[maybe_unused]] const bool kRegistered = [] {
-  RegisterFunction("test_answer", &Answer, 1);
-  RegisterFunction("test_end", &EndGame, 0);
+  RegisterFunctions("test", {
+      // An answer function for questions: returns its argument.
+      Builtin("test_answer", [](const RValue& answer) { return answer; }),
+      Builtin("test_end", [] { Game().NewRoomRequest = kRequestEndGame; }),
+  });
   return true;
 }();
 
@@ -238,6 +239,46 @@ TEST_F(WorldTest, Deactivation) {
   EXPECT_TRUE(RoomInstances().All().empty());
   EXPECT_EQ(Run("instance_activate_object(" + std::to_string(a) + ");"), "");
   EXPECT_EQ(RoomInstances().All().size(), 3u);
+}
+
+// Object and event numbers beyond the integers saturate and name nothing; NaN is 0,
+// the first object and the first event of a kind.
+TEST_F(WorldTest, ObjectAndEventNumbersBeyondTheIntegers) {
+  const double nan = std::nan("");
+  const int32_t first = NewObject();
+  ASSERT_EQ(first, 0);
+  SetEvent(first, ev_create, 0, {Code("global.log += 'c';")});
+  SetEvent(first, ev_other, 10, {Code("global.log += 'u';")});
+  CInstance* i = AddInstance(first, 5, 5);
+  const struct {
+    const char* function;
+    std::vector<RValue> args;
+    double result;
+    const char* log;  // what the call adds to the log
+  } steps[] = {
+      {"instance_create", {0, 0, nan}, 100002, "c"},
+      {"instance_create", {0, 0, 1e10}, -4, ""},
+      {"instance_number", {nan}, 2, ""},
+      {"instance_exists", {1e10}, 0, ""},
+      {"instance_exists", {-1e10}, 0, ""},
+      {"instance_find", {0, nan}, 100001, ""},
+      {"instance_find", {0, 1e10}, -4, ""},
+      {"instance_nearest", {0, 0, nan}, 100002, ""},
+      {"event_user", {nan}, 0, "u"},
+      {"event_user", {1e10}, 0, ""},
+      {"event_user", {-1e10}, 0, ""},
+      {"event_perform", {nan, nan}, 0, "c"},
+      {"event_perform", {1e10, 1e10}, 0, ""},
+      {"event_perform_object", {nan, ev_other, 10}, 0, "u"},
+  };
+  for (const auto& step : steps) {
+    Run("global.log = '';");
+    const RValue result = Invoke(i, step.function, step.args);
+    EXPECT_EQ(result.real, step.result) << step.function << "(" << step.args[0].real << ")";
+    EXPECT_EQ(Log(), step.log) << step.function << "(" << step.args[0].real << ")";
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Creating instance for non-existing object: 2147483647"), std::string::npos);
 }
 
 TEST_F(WorldTest, InstanceFieldsKeepSpeedAndDirectionCoupled) {

@@ -1,5 +1,7 @@
 // Instance shape tests and the collision queries, with boxes and precise masks.
 
+#include <cmath>
+
 #include "motion_fixture.h"
 #include "world/collision.h"
 
@@ -94,6 +96,49 @@ TEST_F(CollisionQueryTest, ShapesAgainstBoxes) {
   // notme skips the caller.
   EXPECT_EQ(Eval(i, "collision_point(12, 12, " + Id(obj) + ", false, true)"), -4);
   EXPECT_EQ(Eval(i, "position_meeting(12, 12, -1)"), 1);
+}
+
+// Object numbers beyond the integers name nothing and NaN names object 0; positions
+// beyond the integers give boxes at the ends of the range, and a NaN frame is frame 0.
+TEST_F(CollisionQueryTest, NumbersBeyondTheIntegers) {
+  const double nan = std::nan("");
+  const int32_t first = ObjectWithSprite(block_);
+  ASSERT_EQ(first, 0);
+  CInstance* i = AddInstance(first, 10, 10);
+  CInstance* caller = AddInstance(ObjectWithSprite(block_), 12, 12);
+  const struct {
+    const char* function;
+    std::vector<RValue> args;
+    double result;
+  } cases[] = {
+      {"collision_point", {12, 12, nan, false, false}, 100001},
+      {"collision_point", {12, 12, 1e10, false, false}, -4},
+      {"collision_rectangle", {0, 0, 20, 20, -1e10, false, false}, -4},
+      {"collision_circle", {12, 12, 3, nan, false, false}, 100001},
+      {"instance_position", {12, 12, nan}, 100001},
+      {"instance_place", {12, 12, nan}, 100001},
+      {"instance_place", {12, 12, 1e10}, -4},
+      {"place_meeting", {12, 12, nan}, 1},
+      {"position_meeting", {12, 12, nan}, 1},
+      {"position_meeting", {12, 12, 1e10}, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Invoke(caller, c.function, c.args).real, c.result) << c.function << "(" << c.args[2].real << ")";
+  }
+
+  CInstance* far = AddInstance(first, 1e10, -1e10);
+  EXPECT_EQ(far->bbox_left, INT32_MAX);
+  EXPECT_EQ(far->bbox_right, INT32_MAX);
+  EXPECT_EQ(far->bbox_top, INT32_MIN);
+  EXPECT_EQ(far->bbox_bottom, INT32_MIN);
+  EXPECT_FALSE(InstancesCollide(*far, *i, false));
+  EXPECT_FALSE(InstancesCollide(*i, *far, false));
+  CInstance* lost = AddInstance(first, nan, 0);
+  EXPECT_EQ(lost->bbox_left, 0);
+  CInstance* d = AddInstance(ObjectWithSprite(diagonal_), 0, 0);
+  d->image_index = nan;
+  EXPECT_TRUE(InstanceMeetsPoint(*d, 2, 2, true));
+  EXPECT_FALSE(InstanceMeetsPoint(*d, 2, 1, true));
 }
 
 TEST_F(CollisionQueryTest, InstancesWithoutSpritesMeetEverywhere) {

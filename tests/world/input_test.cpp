@@ -1,5 +1,7 @@
 // Keyboard and mouse state, the keyboard and mouse phases, and scripted input.
 
+#include <cmath>
+
 #include "motion_fixture.h"
 #include "world/event_names.h"
 #include "world/input.h"
@@ -59,6 +61,42 @@ TEST_F(InputTest, KeyMapMakesOneKeyAnother) {
   EXPECT_EQ(Input().keyboard_lastkey, 66);
   ASSERT_EQ(RunAs(i, "keyboard_unset_map();"), "");
   EXPECT_EQ(Eval(i, "keyboard_get_map(65)"), 65);
+}
+
+// Key and button numbers beyond the integers saturate, and NaN is 0 (no key, no button).
+TEST_F(InputTest, KeyAndButtonNumbersBeyondTheIntegers) {
+  const double nan = std::nan("");
+  CInstance* i = AddInstance(NewObject(), 0, 0);
+  const struct {
+    const char* function;
+    std::vector<RValue> args;
+    double result;
+  } steps[] = {
+      {"keyboard_set_map", {0, 1e10}, 0},
+      {"keyboard_get_map", {0}, 2147483647},
+      {"keyboard_set_map", {0, -1e10}, 0},
+      {"keyboard_get_map", {0}, -2147483648.0},
+      {"keyboard_unset_map", {}, 0},
+      {"keyboard_get_map", {1e10}, 2147483647},
+      {"keyboard_get_map", {-1e10}, -2147483648.0},
+      {"keyboard_get_map", {nan}, 0},
+      {"keyboard_set_map", {nan, 66}, 0},
+      {"keyboard_get_map", {0}, 66},
+      {"keyboard_check", {nan}, 1},  // nothing is held
+      {"keyboard_check_pressed", {nan}, 1},
+      {"keyboard_check", {1e10}, 0},
+      {"keyboard_check", {-1e10}, 0},
+      {"mouse_check_button", {nan}, 1},
+      {"mouse_check_button_released", {nan}, 1},
+      {"mouse_check_button", {1e10}, 0},
+      {"mouse_check_button", {-1e10}, 0},
+      {"keyboard_key_press", {1e10}, 0},
+      {"keyboard_check", {1}, 0},  // pressing a key beyond the table did nothing
+  };
+  for (const auto& step : steps) {
+    const RValue result = Invoke(i, step.function, step.args);
+    EXPECT_EQ(result.real, step.result) << step.function << "(" << (step.args.empty() ? 0 : step.args[0].real) << ")";
+  }
 }
 
 TEST_F(InputTest, TypedText) {

@@ -1,56 +1,53 @@
 #include "loop_fixture.h"
 
-#include <cmath>
-
+#include "code/builtin.h"
 #include "world/instance.h"
 
 namespace hearth::test {
 
 namespace {
 
-int32_t Int(const RValue& v) { return static_cast<int32_t>(std::nearbyint(v.real)); }
-
-void Log(CInstance*, CInstance*, int, RValue* args, RValue&) {
-  std::string& words = LoopTest::Words();
-  if (!words.empty()) words += ' ';
-  words += args[0].IsString() ? args[0].string.str() : std::to_string(Int(args[0]));
-}
-// Until the instance variables are there, game code sets these fields through calls.
-void SetAlarm(CInstance* self, CInstance*, int, RValue* args, RValue&) { self->SetAlarm(Int(args[0]), Int(args[1])); }
-void SetTimeLine(CInstance* self, CInstance*, int, RValue* args, RValue&) {
-  self->timeline_index = Int(args[0]);
-  self->timeline_speed = args[1].real;
-}
-void SetPersistent(CInstance* self, CInstance*, int, RValue* args, RValue&) { self->persistent = args[0].real > 0.5; }
-void SetImage(CInstance* self, CInstance*, int, RValue* args, RValue&) {
-  self->image_index = args[0].real;
-  self->image_speed = args[1].real;
-}
-void SetMotion(CInstance* self, CInstance*, int, RValue* args, RValue&) {
-  self->SetHSpeed(args[0].real);
-  self->SetVSpeed(args[1].real);
-}
 bool& FirstTimeTaken() {
   static bool taken = false;
   return taken;
 }
-void FirstTime(CInstance*, CInstance*, int, RValue*, RValue& result) {
-  result.SetReal(FirstTimeTaken() ? 0 : 1);
-  FirstTimeTaken() = true;
+
+void Log(const RValue& word) {
+  std::string& words = LoopTest::Words();
+  if (!words.empty()) words += ' ';
+  words += word.IsString() ? word.string.str() : std::to_string(RoundToInt32(word.real));
 }
-void SelfId(CInstance* self, CInstance*, int, RValue*, RValue& result) { result.SetReal(self->id); }
-void SelfX(CInstance* self, CInstance*, int, RValue*, RValue& result) { result.SetReal(self->x); }
 
 [[maybe_unused]] const bool kRegistered = [] {
-  RegisterFunction("test_log", &Log, 1);
-  RegisterFunction("test_alarm", &SetAlarm, 2);
-  RegisterFunction("test_timeline", &SetTimeLine, 2);
-  RegisterFunction("test_persistent", &SetPersistent, 1);
-  RegisterFunction("test_image", &SetImage, 2);
-  RegisterFunction("test_motion", &SetMotion, 2);
-  RegisterFunction("test_id", &SelfId, 0);
-  RegisterFunction("test_first_time", &FirstTime, 0);
-  RegisterFunction("test_x", &SelfX, 0);
+  RegisterFunctions("test", {
+      Builtin<&Log>("test_log"),
+      // Until the instance variables are there, game code sets these fields through calls.
+      Builtin("test_alarm", [](Self self, int32_t alarm, int32_t steps) { self.instance->SetAlarm(alarm, steps); }),
+      Builtin("test_timeline",
+              [](Self self, int32_t timeline, double speed) {
+                self.instance->timeline_index = timeline;
+                self.instance->timeline_speed = speed;
+              }),
+      Builtin("test_persistent", [](Self self, double persistent) { self.instance->persistent = persistent > 0.5; }),
+      Builtin("test_image",
+              [](Self self, double index, double speed) {
+                self.instance->image_index = index;
+                self.instance->image_speed = speed;
+              }),
+      Builtin("test_motion",
+              [](Self self, double hspeed, double vspeed) {
+                self.instance->SetHSpeed(hspeed);
+                self.instance->SetVSpeed(vspeed);
+              }),
+      Builtin("test_id", [](Self self) { return self.instance->id; }),
+      Builtin("test_first_time",
+              [] {
+                const bool first = !FirstTimeTaken();
+                FirstTimeTaken() = true;
+                return first;
+              }),
+      Builtin("test_x", [](Self self) { return self.instance->x; }),
+  });
   return true;
 }();
 

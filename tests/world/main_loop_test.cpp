@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "loop_fixture.h"
@@ -89,6 +90,24 @@ TEST_F(LoopTest, RoomAndGameEventsAcrossRooms) {
   GetOrCreateEvent(o, ev_other, kRoomEnd)->actions.push_back(Code("room_goto(" + std::to_string(first) + ");"));
   ASSERT_TRUE(PrepareAction(GetOrCreateEvent(o, ev_other, kRoomEnd)->actions.back()));
   EXPECT_EQ(Play(3), "gs100001 rs100001 re100001 rs100002 re100002 ge100002");
+}
+
+// Room numbers beyond the integers name no room; NaN names room 0.
+TEST_F(LoopTest, RoomNumbersBeyondTheIntegers) {
+  ASSERT_EQ(NewRoom({}), 0);
+  NewRoom({});
+  const double nan = std::nan("");
+  EXPECT_EQ(Invoke(nullptr, "room_next", {nan}).real, 1);
+  EXPECT_EQ(Invoke(nullptr, "room_previous", {nan}).real, -1);
+  EXPECT_EQ(Invoke(nullptr, "room_next", {1e10}).real, -1);
+  EXPECT_EQ(Invoke(nullptr, "room_previous", {-1e10}).real, -1);
+  Invoke(nullptr, "room_goto", {nan});
+  EXPECT_EQ(Game().NewRoomRequest, 0);
+  EXPECT_TRUE(reports.empty());
+  Invoke(nullptr, "room_goto", {1e10});
+  EXPECT_EQ(Game().NewRoomRequest, kRequestEndAfterError);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Unexisting room number: 2147483647"), std::string::npos) << reports[0];
 }
 
 TEST_F(LoopTest, PersistentInstancesAreCarriedAndReplaceTheirEarlierCopy) {

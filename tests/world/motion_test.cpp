@@ -107,6 +107,21 @@ TEST_F(WallTest, MoveContactStopsNextToTheWall) {
   EXPECT_EQ(mover_->x, 65);
 }
 
+// A distance beyond the integers is as far as they go; an object number beyond them
+// names nothing and NaN names object 0.
+TEST_F(WallTest, NumbersBeyondTheIntegers) {
+  ASSERT_EQ(wall_, 0);
+  ASSERT_EQ(RunAs(mover_, "move_contact_solid(0, 10000000000);"), "");
+  EXPECT_EQ(mover_->x, 90);
+  mover_->SetPosition(95, 50);
+  EXPECT_EQ(Eval(mover_, "move_outside_solid(180, 10000000000)"), 1);
+  EXPECT_EQ(mover_->x, 90);
+  mover_->SetPosition(50, 50);
+  const double nan = std::nan("");
+  EXPECT_EQ(Invoke(mover_, "distance_to_object", {nan}).real, Eval(mover_, "distance_to_object(0)"));
+  EXPECT_EQ(Invoke(mover_, "distance_to_object", {1e10}).real, Eval(mover_, "distance_to_object(12345)"));
+}
+
 TEST_F(WallTest, MoveOutsideLeavesTheWall) {
   mover_->SetPosition(95, 50);
   EXPECT_EQ(Eval(mover_, "move_outside_solid(180, 3)"), 0);
