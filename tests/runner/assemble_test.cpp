@@ -48,8 +48,7 @@ TEST(Assembly, EveryHookOfABuiltSubsystemIsTheRunnersOwn) {
   EXPECT_EQ(Instances().findById, WorldInstanceAccess().findById);
 }
 
-TEST(Assembly, ResourceNamesOfEveryKindAreConstants) {
-  AssembleRunner();
+void ClearResourceLists() {
   Sprites().Clear();
   Backgrounds().Clear();
   Paths().Clear();
@@ -57,6 +56,11 @@ TEST(Assembly, ResourceNamesOfEveryKindAreConstants) {
   Objects().Clear();
   TimeLines().Clear();
   Rooms().rooms.Clear();
+}
+
+TEST(Assembly, ResourceNamesOfEveryKindAreConstants) {
+  AssembleRunner();
+  ClearResourceLists();
   for (int i = 0; i < 2; ++i) {
     Sprites().AddEmpty();
     Backgrounds().AddEmpty();
@@ -74,13 +78,7 @@ TEST(Assembly, ResourceNamesOfEveryKindAreConstants) {
     EXPECT_TRUE(FindConstant(name, value)) << name;
     EXPECT_EQ(value.real, index) << name;
   }
-  Sprites().Clear();
-  Backgrounds().Clear();
-  Paths().Clear();
-  Fonts().Clear();
-  Objects().Clear();
-  TimeLines().Clear();
-  Rooms().rooms.Clear();
+  ClearResourceLists();
 }
 
 TEST(Assembly, AbsentSubsystemsAreListedByName) {

@@ -50,4 +50,9 @@ RunResult RunProgramCapture(const std::string& program, const std::vector<std::s
                             const std::vector<std::string>& extraEnv = {});
 std::string HearthExecutable();
 
+// This process's environment with the given "NAME=value" entries replacing their namesakes.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra);
+// True when an executable of that name is on PATH.
+bool OnPath(const std::string& program);
+
 }  // namespace hearth::test

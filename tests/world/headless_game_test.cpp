@@ -20,6 +20,18 @@ void SetCode(CObject& object, int type, int number, const std::string& text) {
   events[static_cast<size_t>(number)].actions = {StandardCodeAction(text)};
 }
 
+void SetObjects(GameFileContents& game, const ResourceList<CObject>& objects) {
+  CStream section;
+  WriteObjectsSection(section, objects);
+  game.SetSection(Section::Objects, std::move(section));
+}
+
+void SetRooms(GameFileContents& game, const RoomTable& rooms) {
+  CStream section;
+  WriteRoomsSection(section, rooms);
+  game.SetSection(Section::Rooms, std::move(section));
+}
+
 // A counter object in two rooms: the first room is left after two steps, the game
 // ends in the second, and a time line speaks at its moments.
 GameFileContents CounterGame() {
@@ -34,9 +46,7 @@ GameFileContents CounterGame() {
   SetCode(*counter, ev_other, 3, "show_debug_message('game end');");
   ResourceList<CObject> objects;
   objects.Add("counter", std::move(counter));
-  CStream objectsSection;
-  WriteObjectsSection(objectsSection, objects);
-  game.SetSection(Section::Objects, std::move(objectsSection));
+  SetObjects(game, objects);
 
   RoomTable rooms;
   auto first = std::make_unique<CRoom>();
@@ -47,9 +57,7 @@ GameFileContents CounterGame() {
   second->placedInstances = {RRoomInstance{0, 0, 0, 100002, ""}};
   rooms.rooms.Add("second", std::move(second));
   rooms.LastInstanceId = 100002;
-  CStream roomsSection;
-  WriteRoomsSection(roomsSection, rooms);
-  game.SetSection(Section::Rooms, std::move(roomsSection));
+  SetRooms(game, rooms);
 
   CStream order;
   order.WriteInteger(700);
@@ -90,17 +98,13 @@ GameFileContents OneRoomGame(const std::string& createCode) {
   SetCode(*object, ev_step, 0, "show_debug_message('step'); game_end();");
   ResourceList<CObject> objects;
   objects.Add("thing", std::move(object));
-  CStream objectsSection;
-  WriteObjectsSection(objectsSection, objects);
-  game.SetSection(Section::Objects, std::move(objectsSection));
+  SetObjects(game, objects);
   RoomTable rooms;
   auto room = std::make_unique<CRoom>();
   room->placedInstances = {RRoomInstance{0, 0, 0, 100001, ""}};
   rooms.rooms.Add("only", std::move(room));
   rooms.LastInstanceId = 100001;
-  CStream roomsSection;
-  WriteRoomsSection(roomsSection, rooms);
-  game.SetSection(Section::Rooms, std::move(roomsSection));
+  SetRooms(game, rooms);
   return game;
 }
 
