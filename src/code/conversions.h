@@ -12,6 +12,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hearth {
 
 // "round": the nearest integer, halves to the even neighbour (the runner never changes
@@ -19,25 +23,30 @@ namespace hearth {
 inline double RoundHalfEven(double x) { return std::nearbyint(x); }
 
 // An integer from a real: rounded halves to even, saturated at the ends of the range;
-// NaN gives 0. Defined for every double.
+// NaN gives 0. Defined for every double. In range, the processor's conversion does the
+// rounding in one instruction (the runner never changes the rounding mode).
 inline int64_t RoundToInt64(double v) {
-  // Most values are whole numbers already; they need no rounding call.
-  if (v > -9007199254740992.0 && v < 9007199254740992.0) {
-    const int64_t whole = static_cast<int64_t>(v);
-    if (static_cast<double>(whole) == v) return whole;
+  if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0)) {
+    if (v != v) return 0;
+    return v > 0 ? INT64_MAX : INT64_MIN;
   }
-  if (!(v == v)) return 0;
-  const double r = std::nearbyint(v);
-  if (r >= 9223372036854775807.0) return INT64_MAX;
-  if (r <= -9223372036854775808.0) return INT64_MIN;
-  return static_cast<int64_t>(r);
+#if defined(__SSE2__) && defined(__x86_64__)
+  return _mm_cvtsd_si64(_mm_set_sd(v));
+#else
+  return static_cast<int64_t>(std::nearbyint(v));
+#endif
 }
 
 inline int32_t RoundToInt32(double v) {
-  const int64_t r = RoundToInt64(v);
-  if (r > INT32_MAX) return INT32_MAX;
-  if (r < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(r);
+  if (!(v >= -2147483648.0 && v <= 2147483647.0)) {
+    if (v != v) return 0;
+    return v > 0 ? INT32_MAX : INT32_MIN;
+  }
+#if defined(__SSE2__)
+  return _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+  return static_cast<int32_t>(std::nearbyint(v));
+#endif
 }
 
 // Truth of a value: at least 0.5 (built-in function arguments, the logical operators).
