@@ -364,7 +364,7 @@ void MouseThroughViews(int& x, int& y) {
     WindowToRegion(sx, sy, x, y);
     return;
   }
-  int lowest = -1, lx = 0, ly = 0;
+  int lx = 0, ly = 0;
   for (int i = 31; i >= 0; --i) {
     const MouseViewSlot& v = w.MouseViews[i];
     if (!v.Active) continue;
@@ -375,11 +375,9 @@ void MouseThroughViews(int& x, int& y) {
       y = ry;
       return;
     }
-    lowest = i;
     lx = rx;
     ly = ry;
   }
-  (void)lowest;
   x = lx;
   y = ly;
 }

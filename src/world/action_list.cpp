@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "code/conversions.h"
 #include "code/code.h"
 #include "code/error_report.h"
 #include "code/event_context.h"
@@ -112,7 +113,7 @@ int32_t ExecuteActionAt(CInstance* self, CInstance* other, CEvent& e, int32_t i)
     CurrentEventContext().actionIndex = i;
     RValue countValue;
     ComputeArgument(a, 0, self, other, countValue);
-    const double n = std::nearbyint(countValue.real);
+    const double n = RoundHalfEven(countValue.real);
     if (RoomChangePending()) return StopIndex;
     for (double k = 0; k < n; ++k) {
       const int32_t r = ExecuteActionAt(self, other, e, i + 1);

@@ -21,7 +21,7 @@ namespace {
 constexpr double kFar = 1000000;
 
 double Radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
-double R(double v) { return std::nearbyint(v); }
+double R(double v) { return RoundHalfEven(v); }
 
 double RoomWidth() {
   const CRoom* r = CurrentRoom();
