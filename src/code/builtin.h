@@ -81,7 +81,8 @@ class Arguments {
 
 // How a parameter of type T is read. kValues: how many argument values it takes (0 or
 // 1; -1 for all that remain). Read fills Held from argument `index` and returns false
-// to skip the body; Pass hands the held value to the body.
+// to skip the body; Pass hands the held value to the body. Held values are made in
+// place and stay there until the body returns, so a parameter may point into its own.
 template <class T>
 struct Argument;
 
@@ -209,6 +210,12 @@ inline void StoreResult(RValue& result, const char* v) { result.SetString(RStrin
 inline void StoreResult(RValue& result, const RValue& v) { result = v; }
 inline void StoreResult(RValue& result, RValue&& v) { result = std::move(v); }
 
+struct BuiltinDefinition {
+  std::string name;
+  BuiltinFunction handler;
+  int argumentCount;  // -1: any number
+};
+
 namespace builtin_detail {
 
 template <class T>
@@ -286,7 +293,14 @@ struct InvokerFor;
 template <class F, class Sig, class... P>
 struct InvokerFor<F, Sig, std::tuple<P...>> {
   using type = Invoker<F, typename Sig::Result, P...>;
+  static constexpr int kArgumentCount = CountArguments<P...>();
 };
+
+template <class F, class Sig>
+BuiltinDefinition Define(std::string name) {
+  using For = InvokerFor<F, Sig>;
+  return {std::move(name), &For::type::Call, For::kArgumentCount};
+}
 
 template <class Lambda>
 struct LambdaBody {
@@ -306,33 +320,19 @@ struct FunctionBody {
 
 }  // namespace builtin_detail
 
-struct BuiltinDefinition {
-  std::string name;
-  BuiltinFunction handler;
-  int argumentCount;  // -1: any number
-};
-
 // A built-in whose body is a lambda without captures.
 template <class Lambda>
 BuiltinDefinition Builtin(std::string name, Lambda) {
   static_assert(std::is_empty_v<Lambda>, "a built-in's body captures nothing");
-  using Sig = builtin_detail::Signature<Lambda>;
-  using Call = typename builtin_detail::InvokerFor<builtin_detail::LambdaBody<Lambda>, Sig>::type;
-  return {std::move(name), &Call::Call, [] {
-            return []<class... P>(std::tuple<P...>*) { return builtin_detail::CountArguments<P...>(); }(
-                static_cast<typename Sig::Params*>(nullptr));
-          }()};
+  return builtin_detail::Define<builtin_detail::LambdaBody<Lambda>, builtin_detail::Signature<Lambda>>(
+      std::move(name));
 }
 
 // A built-in whose body is a named function.
 template <auto Fn>
 BuiltinDefinition Builtin(std::string name) {
-  using Sig = builtin_detail::Signature<decltype(Fn)>;
-  using Call = typename builtin_detail::InvokerFor<builtin_detail::FunctionBody<Fn>, Sig>::type;
-  return {std::move(name), &Call::Call, [] {
-            return []<class... P>(std::tuple<P...>*) { return builtin_detail::CountArguments<P...>(); }(
-                static_cast<typename Sig::Params*>(nullptr));
-          }()};
+  return builtin_detail::Define<builtin_detail::FunctionBody<Fn>, builtin_detail::Signature<decltype(Fn)>>(
+      std::move(name));
 }
 
 // Registers a family's functions in table order.

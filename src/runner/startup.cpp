@@ -23,6 +23,7 @@
 #include "graphics/screenshot.h"
 #include "runner/command_line.h"
 #include "runner/game_loader.h"
+#include "base/executable_search.h"
 #include "base/messages.h"
 #include "runner/prepare_game.h"
 #include "base/runner_state.h"
@@ -51,30 +52,15 @@ void InstallCleanup() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(sig, &OnSignal);
 }
 
-bool ProgramExists(const char* name) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string dirs = path;
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 // Asks for a game file with the desktop's file dialog; empty when cancelled or when
 // no dialog program exists.
 std::string AskForGameFile(bool& dialogShown) {
   dialogShown = false;
   std::vector<std::string> argv;
-  if (ProgramExists("zenity")) {
+  if (!FindOnPath("zenity").empty()) {
     argv = {"zenity", "--file-selection", "--title=Open a game", "--file-filter=Game files | *.game *.exe",
             "--file-filter=All | *"};
-  } else if (ProgramExists("kdialog")) {
+  } else if (!FindOnPath("kdialog").empty()) {
     argv = {"kdialog", "--getopenfilename", ".", "Game files (*.game *.exe)"};
   } else {
     return {};

@@ -9,24 +9,13 @@
 
 #include "code/error_report.h"
 #include "code/function_registry.h"
-#include "runner/assemble.h"
+#include "test_support.h"
 
 namespace hearth::test {
 
 // The function's result; fails the test when no function has that name.
 inline RValue CallBuiltin(std::string_view name, std::initializer_list<RValue> arguments) {
-  AssembleRunner();
-  RValue args[kMaxFunctionArguments];
-  int argc = 0;
-  for (const RValue& a : arguments) args[argc++] = a;
-  RValue result;
-  const int index = FindBuiltinFunction(name);
-  if (index < 0) {
-    ADD_FAILURE() << "no built-in function " << name;
-    return result;
-  }
-  RegisteredFunctions()[index].handler(nullptr, nullptr, argc, args, result);
-  return result;
+  return CallRegistered(name, arguments, nullptr, nullptr, false);
 }
 
 // The text of the error a call reports, empty when it reports none.

@@ -12,24 +12,11 @@
 #include "code/error_report.h"
 #include "code/function_registry.h"
 #include "code/rvalue.h"
-#include "runner/assemble.h"
+#include "test_support.h"
 
 namespace hearth::test {
 
-inline RValue Call(std::string_view name, const std::vector<RValue>& args) {
-  AssembleRunner();
-  int index = FindBuiltinFunction(name);
-  EXPECT_GE(index, 0) << name;
-  if (index < 0) return RValue();
-  const RegisteredFunction& f = RegisteredFunctions()[static_cast<size_t>(index)];
-  EXPECT_EQ(f.argumentCount, static_cast<int>(args.size())) << name;
-  RValue slots[kMaxFunctionArguments];
-  int argc = 0;
-  for (const RValue& a : args) slots[argc++] = a;
-  RValue result;
-  f.handler(nullptr, nullptr, argc, slots, result);
-  return result;
-}
+inline RValue Call(std::string_view name, const std::vector<RValue>& args) { return CallRegistered(name, args); }
 
 inline RValue Call(std::string_view name, std::initializer_list<RValue> args = {}) {
   return Call(name, std::vector<RValue>(args));

@@ -1,5 +1,10 @@
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
+#include "base/executable_search.h"
+#include "runner/assemble.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,6 +84,26 @@ RunResult RunProgramCapture(const std::string& program, const std::vector<std::s
   return result;
 }
 
+RValue CallRegistered(std::string_view name, const std::vector<RValue>& arguments, CInstance* self,
+                      CInstance* other, bool checkCount) {
+  AssembleRunner();
+  RValue result;
+  const int index = FindBuiltinFunction(name);
+  if (index < 0) {
+    ADD_FAILURE() << "no built-in function " << name;
+    return result;
+  }
+  const RegisteredFunction& f = RegisteredFunctions()[static_cast<size_t>(index)];
+  const int argc = static_cast<int>(arguments.size());
+  if (checkCount) {
+    EXPECT_TRUE(f.argumentCount < 0 || f.argumentCount == argc) << name << " takes " << f.argumentCount;
+  }
+  RValue slots[kMaxFunctionArguments];
+  for (int i = 0; i < argc && i < kMaxFunctionArguments; ++i) slots[i] = arguments[static_cast<size_t>(i)];
+  f.handler(self, other, argc, slots, result);
+  return result;
+}
+
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -92,18 +117,7 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) 
   return env;
 }
 
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  const std::string dirs = path;
-  for (size_t start = 0; start <= dirs.size();) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    if (end > start && access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
+bool OnPath(const std::string& program) { return !FindOnPath(program).empty(); }
 
 std::string HearthExecutable() {
   const char* exe = std::getenv("HEARTH_EXE");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "code/function_registry.h"
+#include "code/rvalue.h"
 #include "game_writer.h"
 
 namespace hearth::test {
@@ -49,6 +51,12 @@ struct RunResult {
 RunResult RunProgramCapture(const std::string& program, const std::vector<std::string>& args,
                             const std::vector<std::string>& extraEnv = {});
 std::string HearthExecutable();
+
+// Calls a registered built-in function by name the way compiled code does: the argument
+// slots with the given ones filled, for `self` and `other`. Fails the test when no
+// function has the name and, with checkCount, when its fixed argument count differs.
+RValue CallRegistered(std::string_view name, const std::vector<RValue>& arguments, CInstance* self = nullptr,
+                      CInstance* other = nullptr, bool checkCount = true);
 
 // This process's environment with the given "NAME=value" entries replacing their namesakes.
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra);

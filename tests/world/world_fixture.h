@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
 #include "code/builtin_variables.h"
 #include "code/code.h"
 #include "code/constants.h"
@@ -114,19 +115,8 @@ class WorldTest : public ::testing::Test {
   }
   // Calls a built-in function as compiled code does, with any values (NaN included,
   // which game code only reaches through arithmetic).
-  static RValue Invoke(CInstance* self, const std::string& function, std::vector<RValue> args = {}) {
-    const int index = FindBuiltinFunction(function);
-    EXPECT_GE(index, 0) << function << " is not registered";
-    RValue result;
-    if (index < 0) return result;
-    const RegisteredFunction& f = RegisteredFunctions()[static_cast<size_t>(index)];
-    const int argc = static_cast<int>(args.size());
-    if (f.argumentCount >= 0) {
-      EXPECT_EQ(f.argumentCount, argc) << function;
-    }
-    args.resize(kMaxFunctionArguments);
-    f.handler(self, self, argc, args.data(), result);
-    return result;
+  static RValue Invoke(CInstance* self, const std::string& function, const std::vector<RValue>& args = {}) {
+    return CallRegistered(function, args, self, self);
   }
   std::string Log() {
     RValue v;

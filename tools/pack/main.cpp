@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/executable_search.h"
 #include "project.h"
 #include "project_json.h"
 #include "runner/game_loader.h"
@@ -34,18 +35,13 @@ int Usage() {
   return 2;
 }
 
-bool IsExecutable(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(p, ec) && access(p.c_str(), X_OK) == 0;
-}
-
 // The runner executable that standalone games are built from, or empty with every
 // place that was looked at named in `tried`.
 std::string RunnerExecutable(std::string& tried) {
   std::vector<std::filesystem::path> candidates;
   if (const char* env = std::getenv("HEARTH_EXE"); env && *env) {
     // Named on purpose: no other place stands in for it.
-    if (IsExecutable(env)) return env;
+    if (hearth::IsExecutableFile(env)) return env;
     tried = std::string(env) + " ($HEARTH_EXE)";
     return {};
   }
@@ -55,17 +51,9 @@ std::string RunnerExecutable(std::string& tried) {
 #ifdef HEARTH_BUILD_TREE_RUNNER
   candidates.emplace_back(HEARTH_BUILD_TREE_RUNNER);
 #endif
-  if (const char* path = std::getenv("PATH")) {
-    const std::string dirs = path;
-    for (size_t start = 0; start <= dirs.size();) {
-      size_t end = dirs.find(':', start);
-      if (end == std::string::npos) end = dirs.size();
-      if (end > start) candidates.push_back(std::filesystem::path(dirs.substr(start, end - start)) / "hearth");
-      start = end + 1;
-    }
-  }
+  for (auto& onPath : hearth::PathCandidates("hearth")) candidates.push_back(std::move(onPath));
   for (const auto& c : candidates) {
-    if (IsExecutable(c)) return c.string();
+    if (hearth::IsExecutableFile(c)) return c.string();
   }
   for (const auto& c : candidates) tried += (tried.empty() ? "" : ", ") + c.string();
   return {};
