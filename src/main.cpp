@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "code/code_origins.h"
 #include "project.h"
 #include "project_json.h"
 #include "runner/startup.h"
@@ -16,6 +17,12 @@ bool PackInMemory(const std::string& dir, std::vector<uint8_t>& game, std::strin
     hearth::pack::PackOptions options;
     options.checkCode = false;
     game = hearth::WriteGameFile(hearth::pack::ReadProject(dir, options)).Bytes();
+    // Errors while the game runs name the project's file and line.
+    hearth::ClearCodeOrigins();
+    for (const hearth::pack::CodeSource& source : hearth::pack::CollectedCode()) {
+      hearth::AddCodeOrigin(source.storedText,
+                            {source.file.lexically_relative(dir).generic_string(), source.where});
+    }
     return true;
   } catch (const hearth::pack::ProjectError& e) {
     error = e.what();

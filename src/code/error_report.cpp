@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "code/code.h"
+#include "code/code_origins.h"
 #include "code/event_context.h"
 #include "platform/error_window.h"
 #include "base/runner_state.h"
@@ -82,6 +83,8 @@ void RecordCodeError(const CCode* code, int position, std::string_view message) 
   if (!code || code->Kind() == 1) {
     out = "Error in code at line " + std::to_string(line) + ":\r   " + std::string(lineText) + "\r\rat position " +
           std::to_string(column) + ": " + std::string(message);
+    // Played from a project folder: the file and line come first, where an author looks.
+    if (const std::string origin = CodeOriginText(text, line); !origin.empty()) out = origin + "\r" + out;
   } else {
     out = "Error in expression:" + std::string(text) + "\r position " + std::to_string(column) + ": " +
           std::string(message);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,10 @@ class CFont {
 };
 
 ResourceList<CFont>& Fonts();
+
+// The family drawn instead when no installed font answers to name (directly or through
+// a configured alias such as a metric-compatible family); nullopt when one does.
+std::optional<std::string> SystemFontStandIn(std::string_view name);
 
 bool LoadFonts(CStream& s);
 void WriteFonts(CStream& s, const ResourceList<CFont>& list);

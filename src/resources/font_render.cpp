@@ -32,10 +32,13 @@ struct FontFile {
   bool embolden = false;
 };
 
-std::optional<FontFile> MatchFont(std::string_view name, bool bold, bool italic) {
+using Pattern = std::unique_ptr<FcPattern, void (*)(FcPattern*)>;
+
+// The best installed font for a family name, after the configuration's aliases.
+Pattern MatchPattern(std::string_view name, bool bold, bool italic) {
   FcInit();
-  std::unique_ptr<FcPattern, void (*)(FcPattern*)> pattern(FcPatternCreate(), FcPatternDestroy);
-  if (!pattern) return std::nullopt;
+  Pattern pattern(FcPatternCreate(), FcPatternDestroy);
+  if (!pattern) return Pattern(nullptr, FcPatternDestroy);
   const std::string family(name);
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -43,8 +46,17 @@ std::optional<FontFile> MatchFont(std::string_view name, bool bold, bool italic)
   FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  std::unique_ptr<FcPattern, void (*)(FcPattern*)> match(FcFontMatch(nullptr, pattern.get(), &result),
-                                                          FcPatternDestroy);
+  return Pattern(FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
+}
+
+std::string FamilyOf(const Pattern& match) {
+  FcChar8* family = nullptr;
+  if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || !family) return {};
+  return reinterpret_cast<const char*>(family);
+}
+
+std::optional<FontFile> MatchFont(std::string_view name, bool bold, bool italic) {
+  const Pattern match = MatchPattern(name, bold, italic);
   if (!match) return std::nullopt;
   FcChar8* file = nullptr;
   if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
@@ -173,6 +185,26 @@ class GlyphSheetBuilder {
 
   CFont& font_;
 };
+
+std::optional<std::string> SystemFontStandIn(std::string_view name) {
+  FcInit();
+  const std::string family(name);
+  Pattern pattern(FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family.c_str(), static_cast<char*>(nullptr)),
+                  FcPatternDestroy);
+  std::unique_ptr<FcObjectSet, void (*)(FcObjectSet*)> objects(FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr)),
+                                                                FcObjectSetDestroy);
+  if (!pattern || !objects) return std::nullopt;
+  std::unique_ptr<FcFontSet, void (*)(FcFontSet*)> installed(FcFontList(nullptr, pattern.get(), objects.get()),
+                                                              FcFontSetDestroy);
+  if (installed && installed->nfont > 0) return std::nullopt;
+  // Not installed under that name: an alias of the configuration (a metric-compatible
+  // family for a common name) still counts as a match; falling back to the font every
+  // unknown name gets does not.
+  const std::string used = FamilyOf(MatchPattern(name, false, false));
+  const std::string fallback = FamilyOf(MatchPattern("hearth-no-such-font-family", false, false));
+  if (used != fallback) return std::nullopt;
+  return used;
+}
 
 bool CFont::CreateSystemFont(std::string_view name, int size, bool bold, bool italic, int first, int last) {
   Clear();

@@ -119,48 +119,164 @@ TEST(Project, PackUnpackPackGivesTheSameGame) {
   EXPECT_NE(Pack(kSample, 8).Bytes(), first.Bytes());
 }
 
-TEST(Project, ErrorsNameTheFile) {
-  test::TempDir dir;
-  fs::copy(kSample, dir.path(), fs::copy_options::recursive);
-  auto expectError = [&](const std::string& file, const std::string& text, const std::string& expected) {
-    const fs::path path = dir / file;
-    const std::string saved = pack::ReadTextFile(path);
-    pack::WriteTextFile(path, text);
+// A broken project: one file changed (a JSON patch merged into it, or a new text),
+// and the file and words the error must name.
+struct BrokenProject {
+  const char* file;
+  const char* patch;  // merged into the JSON file when it starts with '{'
+  const char* text;   // else the file's new text (nullptr: the file is removed)
+  const char* errorFile;
+  const char* expected;
+};
+
+TEST(Project, BrokenProjectsAreRefusedNamingFileAndField) {
+  const BrokenProject cases[] = {
+      {"objects/obj_wall.json", R"({"solid": 1})", nullptr, "obj_wall.json", "field \"solid\" must be true or false"},
+      {"objects/obj_wall.json", R"({"parent": "obj_nothing"})", nullptr, "obj_wall.json",
+       "no object named \"obj_nothing\""},
+      {"objects/obj_wall.json", R"({"events": [{"type": "stepp", "code": "x.hsc"}]})", nullptr, "obj_wall.json",
+       "event 0: unknown event type \"stepp\""},
+      // A misspelt field is never a silent default (here: outside room instead of no more lives).
+      {"objects/obj_wall.json", R"({"events": [{"type": "other", "numbr": 6, "code": "x.hsc"}]})", nullptr,
+       "obj_wall.json", "event 0: missing field \"number\" (or \"other\")"},
+      {"objects/obj_ball.json", R"({"visble": true})", nullptr, "obj_ball.json", "unknown field \"visble\""},
+      {"objects/obj_wall.json", R"({"events": [{"type": "alarm", "number": 12, "code": "x.hsc"}]})", nullptr,
+       "obj_wall.json", "event 0: field \"number\": 12 is out of range (alarms are numbered 0 to 11)"},
+      {"objects/obj_wall.json", R"({"events": [{"type": "mouse", "number": 13, "code": "x.hsc"}]})", nullptr,
+       "obj_wall.json", "not a mouse event"},
+      {"objects/obj_wall.json", R"({"events": [{"type": "keypress", "key": "lefty", "code": "x.hsc"}]})", nullptr,
+       "obj_wall.json", "event 0: field \"key\": unknown name \"lefty\""},
+      {"objects/obj_wall.json", R"({"events": [{"type": "other", "other": "no_more_lives", "number": 6}]})",
+       nullptr, "obj_wall.json", "give either \"number\" or \"other\""},
+      {"objects/obj_ball.json", R"({"events": [{"type": "create", "code": "gone.hsc"}]})", nullptr, "obj_ball.json",
+       "event 0: field \"code\": no file \"gone.hsc\""},
+      {"objects/obj_ball/left.hsc", nullptr, nullptr, "obj_ball.json", "field \"code\": no file \"left.hsc\""},
+      {"game.json", R"({"format": null})", nullptr, "game.json", "missing field \"format\""},
+      {"game.json", R"({"settings": {"KeyEscEndz": true}})", nullptr, "game.json",
+       "settings: unknown field \"KeyEscEndz\""},
+      {"game.json", R"({"sprits": []})", nullptr, "game.json", "unknown field \"sprits\""},
+      {"game.json", R"({"rooms": [], "room_order": null})", nullptr, "game.json", "a game needs at least one room"},
+      {"game.json", R"({"information": {"text": "nothing.rtf"}})", nullptr, "game.json",
+       "information: field \"text\": no file \"nothing.rtf\""},
+      {"game.json", R"({"library_init": ["init.hsc", "missing.hsc"]})", nullptr, "game.json",
+       "\"library_init\": no file \"missing.hsc\""},
+      {"rooms/rm_two.json", R"({"instances": [{"object": "obj_wall", "id": 5}]})", nullptr, "rm_two.json",
+       "instance 0: instance ids start at 100000"},
+      {"rooms/rm_two.json", R"({"instances": [{"object": "obj_gone", "id": 100001}]})", nullptr, "rm_two.json",
+       "instance 0: no object named \"obj_gone\""},
+      {"rooms/rm_two.json", R"({"widht": 100})", nullptr, "rm_two.json", "unknown field \"widht\""},
+      {"rooms/rm_two.json", R"({"views": [{"wveiw": 100}]})", nullptr, "rm_two.json",
+       "view 0: unknown field \"wveiw\""},
+      {"rooms/rm_two.json", nullptr, "{ not json", "rm_two.json", "is not valid JSON"},
+      {"timelines/tl_spawn.json", R"({"moments": [{"stepp": 3, "code": "x.hsc"}]})", nullptr, "tl_spawn.json",
+       "moment 0: missing field \"step\""},
+      // Two images and "frames": 1 would drop one; three would miss one.
+      {"sprites/spr_ball.json", R"({"frames": 1})", nullptr, "spr_ball.json",
+       "field \"frames\" is 1 but"},
+      {"sprites/spr_ball.json", R"({"frames": 3})", nullptr, "spr_ball.json", "holds images up to 1.png"},
+      {"backgrounds/bg_checker.json", R"({"transparant": true})", nullptr, "bg_checker.json",
+       "unknown field \"transparant\""},
+      {"paths/pth_square.json", R"({"closd": true})", nullptr, "pth_square.json", "unknown field \"closd\""},
+      {"fonts/fnt_small.json", R"({"sise": 3})", nullptr, "fnt_small.json", "unknown field \"sise\""},
+      // Code is compiled while packing: the error names the file and the line.
+      {"scripts/scr_max.hsc", nullptr, "// fine\nvar a;\na = 1 +;\n", "scr_max.hsc",
+       "Error in code at line 3:\n   a = 1 +;"},
+      {"objects/obj_ball/left.hsc", nullptr, "x -= ;", "left.hsc", "Error in code at line 1:"},
+  };
+  for (const BrokenProject& c : cases) {
+    test::TempDir dir;
+    fs::copy(kSample, dir.path(), fs::copy_options::recursive);
+    const fs::path path = dir / c.file;
+    if (c.patch) {
+      pack::Json json = pack::ReadJsonFile(path);
+      json.merge_patch(pack::Json::parse(c.patch));
+      pack::WriteJsonFile(path, json);
+    } else if (c.text) {
+      pack::WriteTextFile(path, c.text);
+    } else {
+      fs::remove(path);
+    }
     try {
       Pack(dir.path());
-      ADD_FAILURE() << "no error for " << file;
+      ADD_FAILURE() << "accepted: " << c.file << " " << (c.patch ? c.patch : c.text ? c.text : "(removed)");
     } catch (const pack::ProjectError& e) {
-      EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
-      EXPECT_EQ(e.file().filename(), fs::path(file).filename()) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+      EXPECT_EQ(e.file().filename(), c.errorFile) << e.what();
     }
-    pack::WriteTextFile(path, saved);
-  };
-  expectError("objects/obj_wall.json", "{ \"solid\": 1 }", "field \"solid\" must be true or false");
-  expectError("objects/obj_wall.json", "{ \"parent\": \"obj_nothing\" }", "no object named \"obj_nothing\"");
-  expectError("objects/obj_wall.json", "{ \"events\": [{\"type\": \"stepp\", \"code\": \"x.hsc\"}] }",
-              "event 0: unknown event type \"stepp\"");
-  expectError("rooms/rm_two.json", "{ \"instances\": [{\"object\": \"obj_wall\", \"id\": 5}] }",
-              "instance 0: instance ids start at 100000");
-  expectError("rooms/rm_two.json", "{ not json", "is not valid JSON");
-  expectError("game.json", "{ \"rooms\": [] }", "a game needs at least one room");
-  // Code is compiled while packing: the error names the file and the line.
-  expectError("scripts/scr_max.hsc", "// fine\nvar a;\na = 1 +;\n", "Error in code at line 3:\n   a = 1 +;");
-  expectError("objects/obj_ball/left.hsc", "x -= ;", "Error in code at line 1:");
-  pack::WriteTextFile(dir / "sprites/spr_ball.json", "{ \"frames\": 3 }");
-  try {
-    Pack(dir.path());
-    ADD_FAILURE() << "a missing frame accepted";
-  } catch (const pack::ProjectError& e) {
-    EXPECT_EQ(e.file().filename(), "2.png") << e.what();
   }
-  pack::WriteTextFile(dir / "sprites/spr_ball.json", "{ \"frames\": 2 }");
-  fs::remove(dir / "objects/obj_ball/left.hsc");
-  try {
-    Pack(dir.path());
-    ADD_FAILURE() << "missing code file accepted";
-  } catch (const pack::ProjectError& e) {
-    EXPECT_EQ(e.file().filename(), "left.hsc");
-    EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos);
+}
+
+TEST(Project, EventsByNameAndUnknownFontsWarned) {
+  test::TempDir dir;
+  fs::copy(kSample, dir.path(), fs::copy_options::recursive);
+  std::ofstream(dir / "objects/obj_wall.json") << R"({ "events": [
+      {"type": "keypress", "key": "space", "code": "press.hsc"},
+      {"type": "mouse", "mouse": "left_pressed", "code": "press.hsc"},
+      {"type": "mouse", "mouse": "global_left_release", "code": "press.hsc"},
+      {"type": "other", "other": "no_more_lives", "code": "press.hsc"},
+      {"type": "other", "other": "user15", "code": "press.hsc"},
+      {"type": "step", "step": "end", "code": "press.hsc"} ] })";
+  fs::create_directories(dir / "objects/obj_wall");
+  std::ofstream(dir / "objects/obj_wall/press.hsc") << "x = 1;\n";
+  std::ofstream(dir / "fonts/fnt_small.json") << R"({ "name": "No Such Family Anywhere", "size": 10 })";
+  testing::internal::CaptureStderr();
+  const CStream game = Pack(dir.path());
+  const std::string warnings = testing::internal::GetCapturedStderr();
+  EXPECT_NE(warnings.find("fnt_small.json: field \"name\": no system font is called \"No Such Family Anywhere\""),
+            std::string::npos)
+      << warnings;
+  ASSERT_TRUE(Load(game));
+  EXPECT_NE(GetEvent(0, 9, 32), nullptr);
+  EXPECT_NE(GetEvent(0, 6, 4), nullptr);
+  EXPECT_NE(GetEvent(0, 6, 56), nullptr);
+  EXPECT_NE(GetEvent(0, 7, 6), nullptr);
+  EXPECT_NE(GetEvent(0, 7, 25), nullptr);
+  EXPECT_NE(GetEvent(0, 3, 2), nullptr);
+
+  // Unpacking writes the names back; a font every system has by an alias is no warning.
+  test::TempDir out;
+  pack::WriteProjectFromLoadedGame(out.path());
+  const pack::Json wall = pack::ReadJsonFile(out / "objects/obj_wall.json");
+  std::vector<std::string> written;
+  for (const auto& e : wall["events"]) {
+    written.push_back(e.contains("key")      ? "key " + e["key"].get<std::string>()
+                      : e.contains("mouse")  ? "mouse " + e["mouse"].get<std::string>()
+                      : e.contains("other")  ? "other " + e["other"].get<std::string>()
+                      : e.contains("step")   ? "step " + e["step"].get<std::string>()
+                                             : e.dump());
+  }
+  EXPECT_EQ(written, (std::vector<std::string>{"step end", "mouse left_pressed", "mouse global_left_released",
+                                               "other no_more_lives", "other user15", "key space"}));
+  testing::internal::CaptureStderr();
+  Pack(kSample);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("no system font"), std::string::npos);
+}
+
+TEST(Project, RunTimeErrorsOfAFolderNameTheFileAndLine) {
+  test::TempDir dir;
+  fs::create_directories(dir / "objects/obj_paddle");
+  fs::create_directories(dir / "scripts");
+  fs::create_directories(dir / "rooms");
+  std::ofstream(dir / "game.json") << R"({ "format": "hearth-project 1", "scripts": ["scr_half"],
+      "objects": ["obj_paddle", "obj_twin"], "rooms": ["rm_one"] })";
+  std::ofstream(dir / "scripts/scr_half.hsc") << "// divides\nreturn argument0 / argument1;\n";
+  std::ofstream(dir / "objects/obj_paddle.json") << R"({ "events": [
+      {"type": "step", "code": "step.hsc"}, {"type": "draw", "code": "draw.hsc"} ] })";
+  std::ofstream(dir / "objects/obj_paddle/step.hsc") << "x = 1;\ny = 2;\nz = qq + 1;\n";
+  std::ofstream(dir / "objects/obj_paddle/draw.hsc") << "w = scr_half(4, 0);\n";
+  // The same text in another object's file: the error names the file of the object running.
+  fs::create_directories(dir / "objects/obj_twin");
+  std::ofstream(dir / "objects/obj_twin.json") << R"({ "events": [{"type": "step", "code": "step.hsc"}] })";
+  fs::copy_file(dir / "objects/obj_paddle/step.hsc", dir / "objects/obj_twin/step.hsc");
+  std::ofstream(dir / "rooms/rm_one.json") << R"({ "instances": [
+      {"object": "obj_twin", "id": 100001}, {"object": "obj_paddle", "id": 100002} ] })";
+  test::TempDir tmp;
+  const auto run = test::RunProgramCapture(test::HearthExecutable(), {"--headless", "--no-pace", "--frames", "2", dir.path().string()},
+                                           {"TMPDIR=" + tmp.path().string()});
+  for (const char* expected : {"for object obj_twin:\n\nobjects/obj_twin/step.hsc:3\nError in code at line 3:",
+                               "for object obj_paddle:\n\nobjects/obj_paddle/step.hsc:3\nError in code at line 3:",
+                               "scripts/scr_half.hsc:2\nError in code at line 2:"}) {
+    EXPECT_NE(run.err.find(expected), std::string::npos) << expected << "\n---\n" << run.err;
   }
 }
 

@@ -73,8 +73,10 @@ CAction ReadAction(const Fields& f, const fs::path& dir, const ProjectNames& nam
       std::string text;
       if (t.is_string()) {
         text = t.get<std::string>();
-      } else if (t.is_object() && t.contains("file") && t.at("file").is_string()) {
-        const fs::path file = dir / t.at("file").get<std::string>();
+      } else if (t.is_object()) {
+        const Fields argument(t, f.file(), "argument " + std::to_string(a.argumentTextCount));
+        const fs::path file = argument.ExistingFile("file", dir);
+        argument.RejectUnknown();
         // Code of a code action is checked with the compiler; other texts are arguments.
         text = a.kind == ActionCode && a.argumentTextCount == 0 ? ReadCodeFile(file) : ReadTextFile(file);
       } else {
@@ -84,6 +86,8 @@ CAction ReadAction(const Fields& f, const fs::path& dir, const ProjectNames& nam
     }
   }
   a.argumentCount = f.Int("argument_count", a.argumentTextCount);
+  if (a.argumentCount < 0 || a.argumentCount > kMaxActionArguments) f.Fail("\"argument_count\" must be 0 to 8");
+  f.RejectUnknown();
   return a;
 }
 
@@ -127,8 +131,8 @@ CAction MakeCodeAction(const std::string& storedText) { return StandardCodeActio
 CEvent ReadActionList(const Fields& f, const fs::path& dir, const ProjectNames& names) {
   CEvent event;
   if (f.Has("code")) {
-    const std::string file = f.String("code", "");
-    event.actions.push_back(MakeCodeAction(ReadCodeFile(dir / file)));
+    if (f.Has("actions")) f.Fail("give either \"code\" or \"actions\", not both");
+    event.actions.push_back(MakeCodeAction(ReadCodeField(f, "code", dir)));
     return event;
   }
   const Json& list = f.At("actions");

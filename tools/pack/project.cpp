@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -171,7 +172,8 @@ GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
   const fs::path manifestFile = dir / kManifest;
   const Json manifest = ReadJsonFile(manifestFile);
   const Fields m(manifest, manifestFile);
-  if (m.String("format", kFormat) != kFormat) m.Fail(std::string("\"format\" must be \"") + kFormat + "\"");
+  if (!m.Has("format")) m.Fail(std::string("missing field \"format\" (it is \"") + kFormat + "\")");
+  if (m.String("format", "") != kFormat) m.Fail(std::string("\"format\" must be \"") + kFormat + "\"");
 
   GameFileContents game;
   game.debug = m.Bool("debug", false);
@@ -229,16 +231,21 @@ GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
       rooms.rooms.Add(name, ReadRoomFile(dir, name, names));
     }
   }
-  rooms.LastInstanceId = m.Int("last_instance_id", 100000);
-  rooms.LastTileId = m.Int("last_tile_id", 10000000);
+  // New ids continue after the largest placed one unless the project says where.
+  int32_t largestInstance = 100000, largestTile = 10000000;
   for (int i = 0; i < rooms.rooms.Count(); ++i) {
     if (const CRoom* r = rooms.rooms.Get(i)) {
-      for (const RRoomInstance& inst : r->placedInstances) {
-        if (inst.id > rooms.LastInstanceId) {
-          m.Fail("\"last_instance_id\" must be at least the largest instance id (" + std::to_string(inst.id) + ")");
-        }
-      }
+      for (const RRoomInstance& inst : r->placedInstances) largestInstance = std::max(largestInstance, inst.id);
+      for (const RTile& tile : r->tiles) largestTile = std::max(largestTile, tile.id);
     }
+  }
+  rooms.LastInstanceId = m.Int("last_instance_id", largestInstance);
+  rooms.LastTileId = m.Int("last_tile_id", largestTile);
+  if (rooms.LastInstanceId < largestInstance) {
+    m.Fail("\"last_instance_id\" must be at least the largest instance id (" + std::to_string(largestInstance) + ")");
+  }
+  if (rooms.LastTileId < largestTile) {
+    m.Fail("\"last_tile_id\" must be at least the largest tile id (" + std::to_string(largestTile) + ")");
   }
   CStream roomSection;
   WriteRoomsSection(roomSection, rooms);
@@ -270,7 +277,10 @@ GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
     if (!list.is_array()) m.Fail("\"library_init\" must be a list of code files");
     for (const Json& entry : list) {
       if (!entry.is_string()) m.Fail("\"library_init\" must be a list of code files");
-      init.push_back(ReadCodeFile(dir / entry.get<std::string>()));
+      const fs::path file = dir / entry.get<std::string>();
+      std::error_code ec;
+      if (!fs::is_regular_file(file, ec)) m.Fail("\"library_init\": no file \"" + entry.get<std::string>() + "\"");
+      init.push_back(ReadCodeFile(file));
     }
   }
   CStream initSection;
@@ -290,7 +300,7 @@ GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
       file.Stored = f.Bool("stored", true);
       file.HasData = f.Has("data");
       if (file.HasData) {
-        const std::string data = ReadTextFile(dir / f.String("data", ""));
+        const std::string data = ReadTextFile(f.ExistingFile("data", dir));
         file.Data.assign(data.begin(), data.end());
       }
       file.SourceSize = f.Int("source_size", static_cast<int32_t>(file.Data.size()));
@@ -299,6 +309,7 @@ GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
       file.Overwrite = f.Bool("overwrite", false);
       file.FreeAfterExport = f.Bool("free_after_export", true);
       file.RemoveAtEnd = f.Bool("remove_at_end", true);
+      f.RejectUnknown();
       included.push_back(std::move(file));
     }
   }
@@ -309,6 +320,7 @@ GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
   CStream info;
   WriteGameInformation(info, ReadInformation(m, dir));
   game.SetSection(Section::GameInformation, std::move(info));
+  m.RejectUnknown();
   if (options.checkCode) CheckCode(game, manifestFile);
   return game;
 }

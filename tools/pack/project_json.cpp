@@ -69,8 +69,12 @@ std::vector<CodeSource>& CollectedCode() {
 
 std::string ReadCodeFile(const fs::path& file) {
   std::string text = ToStoredLineEnds(ReadTextFile(file));
-  CollectedCode().push_back({text, file});
+  CollectedCode().push_back({text, file, {}});
   return text;
+}
+
+std::string ReadCodeField(const Fields& f, const char* key, const fs::path& dir) {
+  return ReadCodeFile(f.ExistingFile(key, dir));
 }
 
 Fields::Fields(const Json& json, fs::path file, std::string where)
@@ -82,11 +86,41 @@ void Fields::Fail(const std::string& message) const {
   throw ProjectError(file_, where_.empty() ? message : where_ + ": " + message);
 }
 
-bool Fields::Has(const char* key) const { return json_.contains(key) && !json_.at(key).is_null(); }
+void Fields::Saw(const char* key) const {
+  for (const std::string& k : seen_) {
+    if (k == key) return;
+  }
+  seen_.emplace_back(key);
+}
+
+void Fields::RejectUnknown() const {
+  for (const auto& [key, value] : json_.items()) {
+    bool known = false;
+    for (const std::string& k : seen_) known = known || k == key;
+    if (!known) Fail("unknown field \"" + key + "\"");
+  }
+}
+
+bool Fields::Has(const char* key) const {
+  Saw(key);
+  return json_.contains(key) && !json_.at(key).is_null();
+}
 
 const Json& Fields::At(const char* key) const {
+  Saw(key);
   if (!json_.contains(key)) Fail(std::string("missing field \"") + key + "\"");
   return json_.at(key);
+}
+
+fs::path Fields::ExistingFile(const char* key, const fs::path& dir) const {
+  const std::string name = String(key, "");
+  if (name.empty()) Fail(std::string("field \"") + key + "\" must name a file");
+  const fs::path path = dir / name;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    Fail(std::string("field \"") + key + "\": no file \"" + name + "\" in " + dir.string());
+  }
+  return path;
 }
 
 bool Fields::Bool(const char* key, bool fallback) const {

@@ -38,6 +38,8 @@ std::string ReadTextFile(const fs::path& file);
 void WriteTextFile(const fs::path& file, const std::string& text);
 
 // Typed field access; a field of the wrong type is an error naming file and field.
+// Every key read is remembered, so that a reader can refuse the ones it does not know
+// (a misspelt field is an error, never a silent default).
 class Fields {
  public:
   Fields(const Json& json, fs::path file, std::string where = {});
@@ -48,12 +50,18 @@ class Fields {
   double Real(const char* key, double fallback) const;
   std::string String(const char* key, const std::string& fallback) const;
   const Json& At(const char* key) const;
+  // The file a field names, relative to dir; a missing file is an error naming the field.
+  fs::path ExistingFile(const char* key, const fs::path& dir) const;
   [[noreturn]] void Fail(const std::string& message) const;
+  // Fails on the first key that no accessor has looked at.
+  void RejectUnknown() const;
 
  private:
+  void Saw(const char* key) const;
   const Json& json_;
   fs::path file_;
   std::string where_;
+  mutable std::vector<std::string> seen_;
 };
 
 // Names of each resource kind in index order; empty names are empty slots.
@@ -73,10 +81,13 @@ struct ProjectNames {
 struct CodeSource {
   std::string storedText;
   fs::path file;
+  std::string where;  // for code written inside a JSON file: which piece it is
 };
 std::vector<CodeSource>& CollectedCode();
 // Reads a code file, records it for the compile check and returns its stored text.
 std::string ReadCodeFile(const fs::path& file);
+// The code file a field names, relative to dir.
+std::string ReadCodeField(const Fields& f, const char* key, const fs::path& dir);
 
 // A reference to a resource by name (null or absent: -1). Unknown names are errors.
 int32_t ResolveName(const Fields& f, const char* key, const NameTable& table, const char* kind);

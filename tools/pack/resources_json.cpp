@@ -1,5 +1,7 @@
 #include "resources_json.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "code/scripts.h"
@@ -27,15 +29,34 @@ RawBitmap PngFromImage(const CBitmap32& image) {
   return raw;
 }
 
-// Frames a sprite's folder holds: 0.png, 1.png, ... as many as "frames" says.
+// The frame images a sprite's folder holds: 0.png, 1.png, ...; "frames", when
+// given, must agree with them, so that no image is dropped or missing unnoticed.
 std::vector<CBitmap32> ReadFrames(const Fields& f, const fs::path& dir) {
-  const int32_t count = f.Int("frames", 1);
+  int32_t found = 0;
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) {
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+      const std::string stem = entry.path().stem().string();
+      if (entry.path().extension() != ".png" || stem.empty() ||
+          stem.find_first_not_of("0123456789") != std::string::npos) {
+        continue;
+      }
+      found = std::max(found, std::stoi(stem) + 1);
+    }
+  }
+  const int32_t count = f.Int("frames", found);
   if (count < 0) f.Fail("\"frames\" cannot be negative");
+  if (f.Has("frames") && count != found) {
+    f.Fail("field \"frames\" is " + std::to_string(count) + " but " + dir.string() + " holds " +
+           (found == 0 ? std::string("no frame images") : "images up to " + std::to_string(found - 1) + ".png"));
+  }
   std::vector<CBitmap32> frames;
   for (int32_t i = 0; i < count; ++i) {
-    frames.push_back(ImageFromPng(dir / (std::to_string(i) + ".png")));
+    const fs::path file = dir / (std::to_string(i) + ".png");
+    if (!fs::is_regular_file(file, ec)) f.Fail("frame image " + file.string() + " is missing");
+    frames.push_back(ImageFromPng(file));
     if (frames.back().Width() != frames.front().Width() || frames.back().Height() != frames.front().Height()) {
-      throw ProjectError(dir / (std::to_string(i) + ".png"), "all frames of a sprite must have the size of frame 0");
+      throw ProjectError(file, "all frames of a sprite must have the size of frame 0");
     }
   }
   return frames;
@@ -85,8 +106,12 @@ CStream PackSprites(const fs::path& root, const NameTable& names) {
     const Json json = ReadJsonFile(file);
     const Fields f(json, file);
     const std::vector<CBitmap32> frames = ReadFrames(f, root / "sprites" / name);
-    const int32_t width = frames.empty() ? f.Int("width", 1) : frames[0].Width();
-    const int32_t height = frames.empty() ? f.Int("height", 1) : frames[0].Height();
+    const int32_t width = f.Int("width", frames.empty() ? 1 : frames[0].Width());
+    const int32_t height = f.Int("height", frames.empty() ? 1 : frames[0].Height());
+    if (!frames.empty() && (width != frames[0].Width() || height != frames[0].Height())) {
+      f.Fail("\"width\" and \"height\" must be the size of the frame images (" + std::to_string(frames[0].Width()) +
+             " x " + std::to_string(frames[0].Height()) + ")");
+    }
     std::array<int32_t, 4> box = {0, width - 1, height - 1, 0};  // left, right, bottom, top
     const bool explicitBox = f.Has("bbox");
     if (explicitBox) {
@@ -110,6 +135,7 @@ CStream PackSprites(const fs::path& root, const NameTable& names) {
     for (const CBitmap32& frame : frames) WriteImageRecord(record, frame);
     record.Seek(0);
     CSprite sprite;
+    f.RejectUnknown();
     if (!sprite.ReadRecord(record)) f.Fail("the sprite could not be built");
     if (!explicitBox) sprite.ComputeBoundingBox();
     sprite.WriteRecord(out);
@@ -147,11 +173,22 @@ CStream PackBackgrounds(const fs::path& root, const NameTable& names) {
     const Fields f(json, file);
     const bool hasImage = f.Bool("image", true);
     CBitmap32 image;
-    if (hasImage) image = ImageFromPng(root / "backgrounds" / (name + ".png"));
+    if (hasImage) {
+      const fs::path png = root / "backgrounds" / (name + ".png");
+      std::error_code ec;
+      if (!fs::is_regular_file(png, ec)) f.Fail("its image " + png.string() + " is missing (or set \"image\": false)");
+      image = ImageFromPng(png);
+    }
     CStream record;
     record.WriteInteger(543);
-    record.WriteInteger(hasImage ? image.Width() : f.Int("width", 0));
-    record.WriteInteger(hasImage ? image.Height() : f.Int("height", 0));
+    const int32_t width = f.Int("width", hasImage ? image.Width() : 0);
+    const int32_t height = f.Int("height", hasImage ? image.Height() : 0);
+    if (hasImage && (width != image.Width() || height != image.Height())) {
+      f.Fail("\"width\" and \"height\" must be the size of the image (" + std::to_string(image.Width()) + " x " +
+             std::to_string(image.Height()) + ")");
+    }
+    record.WriteInteger(width);
+    record.WriteInteger(height);
     record.WriteBoolean(f.Bool("transparent", false));
     record.WriteBoolean(f.Bool("smooth_edges", false));
     record.WriteBoolean(f.Bool("preload", true));
@@ -159,6 +196,7 @@ CStream PackBackgrounds(const fs::path& root, const NameTable& names) {
     if (hasImage) WriteImageRecord(record, image);
     record.Seek(0);
     CBackground background;
+    f.RejectUnknown();
     if (!background.ReadRecord(record)) f.Fail("the background could not be built");
     background.WriteRecord(out);
   });
@@ -202,6 +240,7 @@ CStream PackPaths(const fs::path& root, const NameTable& names) {
     }
     record.Seek(0);
     CPath path;
+    f.RejectUnknown();
     if (!path.ReadRecord(record)) f.Fail("the path could not be built");
     path.WriteRecord(out);
   });
@@ -235,8 +274,13 @@ CStream PackFonts(const fs::path& root, const NameTable& names) {
     const int32_t first = f.Int("first", 32), last = f.Int("last", 127);
     CFont font;
     if (!f.Has("glyphs")) {
+      f.RejectUnknown();
       if (!font.CreateSystemFont(family, size, bold, italic, first, last)) {
         f.Fail("no system font matches \"" + family + "\"");
+      }
+      if (const auto standIn = SystemFontStandIn(family)) {
+        std::fprintf(stderr, "hearth-pack: warning: %s: field \"name\": no system font is called \"%s\"; \"%s\" is used\n",
+                     file.string().c_str(), family.c_str(), standIn->c_str());
       }
       font.WriteRecord(out);
       return;
@@ -245,6 +289,7 @@ CStream PackFonts(const fs::path& root, const NameTable& names) {
     if (!glyphs.is_array() || glyphs.size() != 256) f.Fail("\"glyphs\" must list 256 glyphs");
     const bool hasSheet = f.Int("sheet_width", 1) > 0 && f.Int("sheet_height", 1) > 0;
     const RawBitmap sheet = hasSheet ? ReadPng(root / "fonts" / (name + ".png")) : RawBitmap{};
+    f.RejectUnknown();
     CStream record;
     record.WriteInteger(kFontRecordVersion);
     record.WriteString(family);

@@ -54,8 +54,24 @@ constexpr ImageField kImages[] = {
 
 }  // namespace
 
+// Constants sit beside the settings in the manifest and are read whether or not
+// any setting is given.
+static void ReadConstants(const Fields& manifest, GameSettingsRecord& g) {
+  if (!manifest.Has("constants")) return;
+  const Json& list = manifest.At("constants");
+  if (!list.is_array()) manifest.Fail("\"constants\" must be a list of [name, value] pairs");
+  for (const Json& pair : list) {
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+      manifest.Fail("each constant must be a pair of texts [name, value]");
+    }
+    g.ConstantNames.push_back(pair[0].get<std::string>());
+    g.ConstantValues.push_back(pair[1].get<std::string>());
+  }
+}
+
 GameSettingsRecord ReadSettings(const Fields& manifest, const fs::path& root) {
   GameSettingsRecord g;
+  ReadConstants(manifest, g);
   if (!manifest.Has("settings")) return g;
   const Fields f(manifest.At("settings"), manifest.file(), "settings");
   ForEachSettingsField(g, [&](const char* name, auto& field) {
@@ -66,19 +82,9 @@ GameSettingsRecord ReadSettings(const Fields& manifest, const fs::path& root) {
     }
   });
   for (const ImageField& image : kImages) {
-    if (f.Has(image.name)) g.*image.member = ReadPng(root / f.String(image.name, ""));
+    if (f.Has(image.name)) g.*image.member = ReadPng(f.ExistingFile(image.name, root));
   }
-  if (manifest.Has("constants")) {
-    const Json& list = manifest.At("constants");
-    if (!list.is_array()) manifest.Fail("\"constants\" must be a list of [name, value] pairs");
-    for (const Json& pair : list) {
-      if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
-        manifest.Fail("each constant must be a pair of texts [name, value]");
-      }
-      g.ConstantNames.push_back(pair[0].get<std::string>());
-      g.ConstantValues.push_back(pair[1].get<std::string>());
-    }
-  }
+  f.RejectUnknown();
   return g;
 }
 
@@ -116,7 +122,8 @@ GameInformationRecord ReadInformation(const Fields& manifest, const fs::path& ro
   g.Sizeable = f.Bool("sizeable", g.Sizeable);
   g.StayOnTop = f.Bool("stay_on_top", g.StayOnTop);
   g.StopGame = f.Bool("stop_game", g.StopGame);
-  if (f.Has("text")) g.Text = ReadTextFile(root / f.String("text", ""));
+  if (f.Has("text")) g.Text = ReadTextFile(f.ExistingFile("text", root));
+  f.RejectUnknown();
   return g;
 }
 

@@ -1,19 +1,10 @@
 #include "world_json.h"
 
 #include "actions_json.h"
+#include "event_numbers.h"
 #include "world/event_names.h"
 
 namespace hearth::pack {
-
-namespace {
-
-// The collision event's number is an object; other events use plain numbers.
-int32_t ReadEventNumber(const Fields& f, int type, const ProjectNames& names) {
-  if (type == ev_collision) return ResolveName(f, "with", names.objects, "object");
-  return f.Int("number", 0);
-}
-
-}  // namespace
 
 std::unique_ptr<CObject> ReadObjectFile(const fs::path& root, const std::string& name, const ProjectNames& names) {
   const fs::path file = root / "objects" / (name + ".json");
@@ -43,8 +34,10 @@ std::unique_ptr<CObject> ReadObjectFile(const fs::path& root, const std::string&
       slot = &list[number];
       if (slot->Count() > 0) e.Fail("the event is given twice");
       *slot = ReadActionList(e, root / "objects" / name, names);
+      e.RejectUnknown();
     }
   }
+  f.RejectUnknown();
   return o;
 }
 
@@ -65,11 +58,10 @@ void WriteObjectFile(const fs::path& root, const std::string& name, const CObjec
       Json e;
       e["type"] = EventTypeName(type);
       std::string stem = EventTypeName(type);
+      WriteEventNumber(e, type, static_cast<int32_t>(number), names);
       if (type == ev_collision) {
-        e["with"] = NameOrNull(names.objects, static_cast<int32_t>(number));
         stem += "_" + names.objects.Name(static_cast<int32_t>(number));
       } else {
-        e["number"] = number;
         stem += "_" + std::to_string(number);
       }
       WriteActionList(e, event, root / "objects" / name, stem, names);
@@ -91,12 +83,16 @@ std::unique_ptr<CTimeLine> ReadTimeLineFile(const fs::path& root, const std::str
     if (!moments.is_array()) f.Fail("\"moments\" must be a list");
     for (size_t i = 0; i < moments.size(); ++i) {
       const Fields m(moments[i], file, "moment " + std::to_string(i));
+      if (!m.Has("step")) m.Fail("missing field \"step\"");
       const int32_t step = m.Int("step", 0);
+      if (step < 0) m.Fail("field \"step\" cannot be negative");
       if (t->FindMoment(step) >= 0) m.Fail("step " + std::to_string(step) + " is given twice");
       const int index = t->AddMoment(step);
       *t->MomentEvent(index) = ReadActionList(m, root / "timelines" / name, names);
+      m.RejectUnknown();
     }
   }
+  f.RejectUnknown();
   return t;
 }
 
@@ -126,7 +122,7 @@ std::unique_ptr<CRoom> ReadRoomFile(const fs::path& root, const std::string& nam
   r.background_color = f.Int("background_color", 12632256);
   r.background_showcolor = f.Bool("show_background_color", true);
   if (f.Has("creation_code")) {
-    r.creationCode = ReadCodeFile(root / "rooms" / f.String("creation_code", ""));
+    r.creationCode = ReadCodeField(f, "creation_code", root / "rooms");
   }
   if (f.Has("backgrounds")) {
     const Json& list = f.At("backgrounds");
@@ -144,6 +140,7 @@ std::unique_ptr<CRoom> ReadRoomFile(const fs::path& root, const std::string& nam
       back.background_hspeed = b.Int("hspeed", 0);
       back.background_vspeed = b.Int("vspeed", 0);
       back.stretch = b.Bool("stretch", false);
+      b.RejectUnknown();
     }
   }
   r.view_enabled = f.Bool("views_enabled", false);
@@ -167,6 +164,7 @@ std::unique_ptr<CRoom> ReadRoomFile(const fs::path& root, const std::string& nam
       view.view_hspeed = v.Int("hspeed", -1);
       view.view_vspeed = v.Int("vspeed", -1);
       view.view_object = ResolveName(v, "follow", names.objects, "object");
+      v.RejectUnknown();
     }
   }
   if (f.Has("instances")) {
@@ -175,13 +173,17 @@ std::unique_ptr<CRoom> ReadRoomFile(const fs::path& root, const std::string& nam
     for (size_t i = 0; i < list.size(); ++i) {
       const Fields in(list[i], file, "instance " + std::to_string(i));
       RRoomInstance inst;
+      if (!in.Has("object")) in.Fail("missing field \"object\"");
       inst.object = ResolveName(in, "object", names.objects, "object");
       inst.x = in.Int("x", 0);
       inst.y = in.Int("y", 0);
       inst.id = in.Int("id", 0);
       if (inst.id < 100000) in.Fail("instance ids start at 100000");
       inst.creationCode = ToStoredLineEnds(in.String("code", ""));
-      if (!inst.creationCode.empty()) CollectedCode().push_back({inst.creationCode, file});
+      if (!inst.creationCode.empty()) {
+        CollectedCode().push_back({inst.creationCode, file, "code of instance " + std::to_string(inst.id)});
+      }
+      in.RejectUnknown();
       r.placedInstances.push_back(std::move(inst));
     }
   }
@@ -200,9 +202,11 @@ std::unique_ptr<CRoom> ReadRoomFile(const fs::path& root, const std::string& nam
       tile.height = t.Int("height", 0);
       tile.depth = t.Int("depth", 0);
       tile.id = t.Int("id", 0);
+      t.RejectUnknown();
       r.tiles.push_back(tile);
     }
   }
+  f.RejectUnknown();
   return room;
 }
 
