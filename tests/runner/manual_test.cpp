@@ -154,6 +154,7 @@ TEST(Manual, ListsEveryRegisteredFunctionWithItsArgumentCount) {
 // What a user sees: every function `hearth --list-functions` prints is in the manual
 // with the same argument count.
 TEST(Manual, MatchesTheListingOfTheRunner) {
+  AssembleRunner();
   std::vector<std::string> faults;
   const std::map<std::string, Documented> documented = ReadFunctionManual(faults);
   const test::RunResult run = test::RunProgramCapture(test::HearthExecutable(), {"--list-functions"});
