@@ -19,6 +19,7 @@
 #include "code/function_registry.h"
 #include "code/variables.h"
 #include "runner/assemble.h"
+#include "world/event_names.h"
 #include "test_support.h"
 
 namespace hearth {
@@ -247,6 +248,37 @@ TEST(Manual, EveryDocumentedVariableExists) {
     if (FindBuiltinVariable(name) < 0) unknown.push_back(name + " at " + where);
   }
   EXPECT_EQ(unknown, std::vector<std::string>{});
+}
+
+// The mouse and other events with a number of their own: the name the manual gives is
+// the one error messages use.
+TEST(Manual, EventNamesAreTheRunnersOwn) {
+  AssembleRunner();
+  const std::vector<std::string> lines = Lines(kDocs / "events.md");
+  static const std::regex row(R"(^\| (\d+) \| [^|]* \| ([^|]+?) \| .*$)");
+  int type = -1;
+  size_t checked = 0;
+  std::vector<std::string> differences;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("## ", 0) == 0) {
+      type = lines[i].find("(type 6)") != std::string::npos   ? 6
+             : lines[i].find("(type 7)") != std::string::npos ? 7
+                                                              : -1;
+    }
+    std::smatch m;
+    if (type < 0 || !std::regex_match(lines[i], m, row)) continue;
+    std::string name = m[2];
+    name.erase(std::remove(name.begin(), name.end(), '`'), name.end());
+    const std::string shown = (type == 6 ? "Mouse Event for " : "Other Event: ") + name;
+    const std::string actual = EventName(type, std::stoi(m[1]));
+    if (shown != actual) {
+      differences.push_back("events.md:" + std::to_string(i + 1) + ": \"" + shown + "\", the runner says \"" + actual +
+                            "\"");
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 30u);
+  EXPECT_EQ(differences, std::vector<std::string>{});
 }
 
 }  // namespace
