@@ -113,7 +113,7 @@ bool LinearPath(CInstance& inst, CPath& path, const Obstacles& obstacles, double
   path.SetClosed(false);
   std::vector<PathPoint> points;
   bool success = false;
-  for (;;) {
+  for (int steps = 0; steps < kMaxPlanningSteps; ++steps) {
     points.push_back({inst.x, inst.y, kPointSpeed});
     const double px = inst.x, py = inst.y;
     if (LinearStep(inst, obstacles, stepsize, gx, gy)) {
@@ -145,7 +145,7 @@ bool PotentialPath(CInstance& inst, CPath& path, const Obstacles& obstacles, con
   const int stuckLimit = settings.onspot ? static_cast<int>(std::ceil(360.0 / maxrot)) + 1 : 1;
   int stuck = 0;
   bool success = false;
-  for (;;) {
+  for (int steps = 0; steps < kMaxPlanningSteps; ++steps) {
     const double px = inst.x, py = inst.y;
     if (PotentialStep(inst, obstacles, settings, stepsize, gx, gy)) {
       success = true;

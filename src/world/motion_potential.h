@@ -38,6 +38,10 @@ bool LinearStep(CInstance& inst, const Obstacles& obstacles, double stepsize, do
 bool PotentialStep(CInstance& inst, const Obstacles& obstacles, const PotentialSettings& settings, double stepsize,
                    double gx, double gy);
 
+// A path computation gives up after this many steps: a far goal with a tiny step
+// would otherwise take practically forever and exhaust memory on its points.
+inline constexpr int kMaxPlanningSteps = 1000000;
+
 // The path becomes the route the steps would take from the instance's position, open
 // and straight; the instance ends where it started, facing the same way. True when the
 // goal was reached; otherwise the path holds the route as far as it got.

@@ -122,6 +122,16 @@ TEST_F(PlanningTest, PathFunctionsRefuseMissingPathsAndBadSizes) {
   EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(PlanningTest, PathsGiveUpAfterAMillionSteps) {
+  const int32_t path = AddPath({});
+  const std::string p = std::to_string(path);
+  EXPECT_EQ(Call("mp_linear_path(" + p + ", 1000000000, 0, 1, 0)"), 0);
+  EXPECT_EQ(PathGet(path)->PointCount(), kMaxPlanningSteps);
+  EXPECT_EQ(Call("mp_potential_path(" + p + ", 1000000000, 0, 1, 2, 0)"), 0);
+  EXPECT_EQ(PathGet(path)->PointCount(), kMaxPlanningSteps + 1);
+  EXPECT_EQ(mover_->x, 0);
+}
+
 TEST_F(PlanningTest, PotentialSettingsAreAtLeastOne) {
   struct Case {
     const char* call;
