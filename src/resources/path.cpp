@@ -86,6 +86,11 @@ void CPath::ClearPoints() {
   RecomputePath();
 }
 
+void CPath::AssignPoints(const std::vector<PathPoint>& points) {
+  ControlPoints.assign(points.begin(), points.end());
+  RecomputePath();
+}
+
 void CPath::SetKind(int kind) {
   PathKind = kind == 1 ? 1 : 0;
   RecomputePath();

@@ -36,6 +36,8 @@ class CPath {
   void ChangePoint(int index, double x, double y, double speed);
   void DeletePoint(int index);
   void ClearPoints();
+  // Every point replaced at once: one recomputation instead of one per point.
+  void AssignPoints(const std::vector<PathPoint>& points);
 
   int Kind() const { return PathKind; }
   bool IsClosed() const { return Closed; }

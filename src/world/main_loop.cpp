@@ -23,6 +23,7 @@
 #include "world/input_script.h"
 #include "world/input_state.h"
 #include "world/instance_lists.h"
+#include "world/motion_planning.h"
 #include "world/room_runtime.h"
 #include "world/step_phases.h"
 #include "world/time_line_step.h"
@@ -120,6 +121,7 @@ void StartGame() {
 void EndGame() {
   EndRoom(true);
   FreeRuntimeRooms();
+  FreeGrids();
   RoomRuntime().CarriedInstances.clear();
   if (!Hooks().finalizeExtensions || Hooks().finalizeExtensions()) SetWindowCursor(kDefaultCursor);
 }
@@ -270,5 +272,7 @@ void SingleStep() {
   HandleRequest();
   ProcessMessages();
 }
+
+void WaitWithWindowAlive(int64_t n) { Wait(n); }
 
 }  // namespace hearth

@@ -28,4 +28,8 @@ std::string QuickSaveFile();
 // Microseconds the loop aims at per step for a room speed (below 1 counts as 1).
 int64_t StepPeriod(int32_t roomSpeed);
 
+// Waits n microseconds, processing window messages meanwhile (none in headless runs,
+// which have no window).
+void WaitWithWindowAlive(int64_t n);
+
 }  // namespace hearth

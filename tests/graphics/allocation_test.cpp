@@ -12,6 +12,8 @@
 #include "graphics/texture.h"
 #include "graphics/textured_quads.h"
 #include "platform/gl_device.h"
+#include "resources/path.h"
+#include "world/motion_grid.h"
 
 namespace {
 bool counting = false;
@@ -83,6 +85,25 @@ TEST_F(Allocations, TextLayoutAndDrawingUseNoHeap) {
   counting = false;
   EXPECT_EQ(allocations, 0);
   ResetTextState();
+}
+
+// A grid search keeps its queue, and the path its points, from one search to the next.
+TEST_F(Allocations, GridPathsUseNoHeapOnceTheGridWasSearched) {
+  CGrid grid(0, 0, 40, 30, 8, 8);
+  for (int v = 0; v < 25; ++v) grid.SetCell(20, v, CGrid::kForbidden);
+  CPath path;
+  auto search = [&] {
+    for (bool diagonal : {false, true}) {
+      EXPECT_TRUE(grid.FindPath(path, 4, 4, 300, 4, diagonal));
+      EXPECT_FALSE(grid.FindPath(path, 4, 4, 164, 4, diagonal));  // the wall's own cell
+    }
+  };
+  search();
+  counting = true;
+  allocations = 0;
+  search();
+  counting = false;
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace

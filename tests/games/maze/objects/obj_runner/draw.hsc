@@ -1,0 +1,1 @@
+mp_grid_draw(global.grid);

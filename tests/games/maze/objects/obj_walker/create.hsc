@@ -1,0 +1,3 @@
+phase = 0;
+goal_x = 144;
+goal_y = 176;
