@@ -72,5 +72,17 @@ TEST(ExtensionProject, FileNamesMustStayInsideThePackageFolder) {
   }
 }
 
+TEST(ExtensionProject, CodeOfPackageFunctionsIsCompiledWhilePacking) {
+  test::TempDir dir;
+  fs::copy(kGame, dir.path(), fs::copy_options::recursive);
+  pack::WriteTextFile(dir / "extensions" / "greeter.gml", "#define greet\nreturn (;\n");
+  try {
+    Pack(dir.path());
+    ADD_FAILURE() << "packed";
+  } catch (const pack::ProjectError& e) {
+    EXPECT_EQ(e.file().filename(), "greeter.gml") << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace hearth

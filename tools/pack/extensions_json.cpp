@@ -111,10 +111,27 @@ CExtensionFile ReadFile(const Fields& f, const fs::path& dir) {
   return file;
 }
 
+// The functions of code files as the runner will see them (read back from the packed
+// section), so that the pack step compiles them and names their file.
+void CollectFunctionCode(const CStream& packed, const std::vector<std::vector<fs::path>>& codeFiles) {
+  CStream s{std::vector<uint8_t>(packed.Bytes())};
+  s.Seek(8);  // version and count
+  for (size_t p = 0; p < codeFiles.size(); ++p) {
+    CExtensionPackage package;
+    if (!ReadExtensionPackage(s, package)) return;
+    for (size_t f = 0; f < package.files.size() && f < codeFiles[p].size(); ++f) {
+      if (package.files[f].kind != kExtensionCodeFile) continue;
+      for (const CExtensionFunction& fn : package.files[f].functions)
+        if (!fn.code.empty()) CollectedCode().push_back({fn.code, codeFiles[p][f]});
+    }
+  }
+}
+
 }  // namespace
 
 CStream PackExtensions(const Fields& m, const fs::path& dir) {
   std::vector<CExtensionPackage> packages;
+  std::vector<std::vector<fs::path>> codeFiles;  // per package and file: where its code came from
   if (m.Has("extension_packages")) {
     const Json& list = m.At("extension_packages");
     if (!list.is_array()) m.Fail("\"extension_packages\" must be a list");
@@ -135,6 +152,9 @@ CStream PackExtensions(const Fields& m, const fs::path& dir) {
           const Fields file(files[i], m.file(),
                             "extension package " + std::to_string(p) + ", file " + std::to_string(i));
           package.files.push_back(ReadFile(file, dir));
+          const bool code = package.files.back().kind == kExtensionCodeFile;
+          codeFiles.resize(p + 1);
+          codeFiles[p].push_back(code ? dir / file.String("data", "") : fs::path());
         }
       }
       packages.push_back(std::move(package));
@@ -142,6 +162,7 @@ CStream PackExtensions(const Fields& m, const fs::path& dir) {
   }
   CStream section;
   WriteExtensionPackages(section, packages);
+  CollectFunctionCode(section, codeFiles);
   return section;
 }
 
