@@ -125,9 +125,8 @@ bool RunFileFunctions(bool initialization) {
         }
       }
       if (!found) {
-        ReportError((initialization ? "Could not locate initialization function " : "Could not locate finalization function ") +
-                        wanted,
-                    true);
+        const char* what = initialization ? "initialization" : "finalization";
+        ReportError(std::string("Could not locate ") + what + " function " + wanted, true);
         return false;
       }
       CInstance* scratch = Instances().detached ? Instances().detached() : nullptr;

@@ -92,7 +92,8 @@ fs::path FindLibraryFile(std::string_view libraryName, const std::vector<fs::pat
   // file: the lower-case spellings come after the exact ones.
   const std::string lowerStem = Lower(stem);
   std::vector<std::string> names;
-  for (const std::string& name : {stem + ".so", "lib" + stem + ".so", base, lowerStem + ".so", "lib" + lowerStem + ".so"}) {
+  for (const std::string& name :
+       {stem + ".so", "lib" + stem + ".so", base, lowerStem + ".so", "lib" + lowerStem + ".so"}) {
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
   for (const fs::path& folder : folders) {

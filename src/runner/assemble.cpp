@@ -127,7 +127,9 @@ void InstallHooks() {
   ExtensionFunctions().find = &FindExtensionFunction;
   ExtensionFunctions().argumentCount = &ExtensionFunctionArgumentCount;
   ExtensionFunctions().call = [](int32_t number, CInstance* self, CInstance* other, int argc, RValue* args,
-                                 RValue& result) { return CallExtensionFunction(number, self, other, result, args, argc); };
+                                 RValue& result) {
+    return CallExtensionFunction(number, self, other, result, args, argc);
+  };
   Hooks().initializeExtensions = &InitializeExtensionPackages;
   Hooks().finalizeExtensions = &FinalizeExtensionPackages;
 }

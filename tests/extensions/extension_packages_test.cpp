@@ -166,14 +166,16 @@ TEST_F(ExtensionPackagesTest, CodeFunctionsAndConstantsJoinTheLanguage) {
 }
 
 TEST_F(ExtensionPackagesTest, ErrorsInsideAFunctionNameIt) {
-  ASSERT_TRUE(LoadAndPrepare({Package("pkg", {CodeFile("#define f\r\nreturn undefined_thing", {Function("f", 0, 0)})})}));
+  const CExtensionFile file = CodeFile("#define f\r\nreturn undefined_thing", {Function("f", 0, 0)});
+  ASSERT_TRUE(LoadAndPrepare({Package("pkg", {file})}));
   const std::string result(Eval("f()").string.view());
   EXPECT_EQ(result.rfind("ERROR:In extension function f:\r", 0), 0u) << result;
 }
 
 TEST_F(ExtensionPackagesTest, NamesHideBuiltinsAndAreHiddenByScripts) {
-  ASSERT_TRUE(LoadAndPrepare({Package("pkg", {CodeFile("#define a\r\nreturn 100\r\n#define s\r\nreturn 200",
-                                                       {Function("abs", 0, 1, 2, "a"), Function("shared", 1, 0, 2, "s")})})}));
+  const CExtensionFile file = CodeFile("#define a\r\nreturn 100\r\n#define s\r\nreturn 200",
+                                       {Function("abs", 0, 1, 2, "a"), Function("shared", 1, 0, 2, "s")});
+  ASSERT_TRUE(LoadAndPrepare({Package("pkg", {file})}));
   SetScriptsFromSources({ScriptSource{"shared", "return 300"}});
   ASSERT_TRUE(CompileScripts());
   EXPECT_EQ(Eval("abs(-5)").real, 100);

@@ -56,11 +56,15 @@ void WriteProject(const fs::path& dir) {
   test::WriteFile(dir / "libhearthtest.so", library);
 }
 
+test::RunResult RunGame(const fs::path& project, const fs::path& tmp, const fs::path& config) {
+  return test::RunProgramCapture(test::HearthExecutable(), {"--headless", "--no-pace", project.string()},
+                                 {"TMPDIR=" + tmp.string(), "XDG_CONFIG_HOME=" + config.string()});
+}
+
 TEST(NativeGame, CallsTheLibraryThroughAPackageAndThroughExternalDefine) {
   test::TempDir project, tmp, config;
   WriteProject(project.path());
-  const auto run = test::RunProgramCapture(test::HearthExecutable(), {"--headless", "--no-pace", project.path().string()},
-                                           {"TMPDIR=" + tmp.path().string(), "XDG_CONFIG_HOME=" + config.path().string()});
+  const auto run = RunGame(project.path(), tmp.path(), config.path());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "started\n3.25\nHello, package\n11\nHello, define\n-1\n");
   EXPECT_NE(run.err.find("Error defining an external function."), std::string::npos) << run.err;
@@ -70,8 +74,7 @@ TEST(NativeGame, SecureModeStopsAGameWhosePackageHasAnInitializationFunction) {
   test::TempDir project, tmp, config;
   WriteProject(project.path());
   pack::WriteTextFile(config / "hearth" / "preferences", "Warning=1\n");
-  const auto run = test::RunProgramCapture(test::HearthExecutable(), {"--headless", "--no-pace", project.path().string()},
-                                           {"TMPDIR=" + tmp.path().string(), "XDG_CONFIG_HOME=" + config.path().string()});
+  const auto run = RunGame(project.path(), tmp.path(), config.path());
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("In secure mode you cannot use extension packages."), std::string::npos) << run.err;
 }

@@ -52,7 +52,8 @@ TEST(ExtensionProject, PackUnpackPackGivesTheSameGame) {
 
 TEST(ExtensionProject, FileNamesMustStayInsideThePackageFolder) {
   const char* patches[] = {
-      R"({"extension_packages": [{"name": "p", "files": [{"name": "../x.so", "kind": "library", "data": "game.json"}]}]})",
+      R"({"extension_packages": [{"name": "p",
+          "files": [{"name": "../x.so", "kind": "library", "data": "game.json"}]}]})",
       R"({"extension_packages": [{"name": "p", "folder": "a/b"}]})",
       R"({"extension_packages": [{"name": "p", "files": [{"name": "x", "kind": "code"}]}]})",
       R"({"extension_packages": [{"name": "p", "files": [{"name": "x", "kind": "sometimes"}]}]})",
