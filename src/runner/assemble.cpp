@@ -7,6 +7,7 @@
 #include "code/function_registry.h"
 #include "code/instance_access.h"
 #include "code/scripts.h"
+#include "extensions/extension_packages.h"
 #include "graphics/room_frame.h"
 #include "graphics/sprite_drawing.h"
 #include "graphics/texture.h"
@@ -66,6 +67,10 @@ std::vector<Check> OwnedHooks() {
       {"graphics: room area reader", GetRoomAreaReader() != nullptr},
       {"graphics: textures of resources", GetTextureMaker().fromBitmap && GetTextureMaker().fromAlphaMap &&
                                               GetTextureMaker().free && GetTextureMaker().preload},
+      {"extensions: initialize", Hooks().initializeExtensions != nullptr},
+      {"extensions: finalize", Hooks().finalizeExtensions != nullptr},
+      {"extensions: functions", ExtensionFunctions().find && ExtensionFunctions().argumentCount &&
+                                    ExtensionFunctions().call},
   };
 }
 
@@ -74,7 +79,6 @@ std::vector<Check> OwnedHooks() {
 // game, the debug window): the one list of what is knowingly empty.
 std::vector<Check> HooksOfAbsentSubsystems() {
   const WorldHooks& h = Hooks();
-  const ExtensionFunctionHooks& ext = ExtensionFunctions();
   const ParticleLayers& particles = GetParticleLayers();
   return {
       {"resource names: sounds", GetResourceNameLookup(ResourceKind::Sound) != nullptr},
@@ -85,9 +89,6 @@ std::vector<Check> HooksOfAbsentSubsystems() {
       {"transitions: play", h.playTransition != nullptr},
       {"game information: step suspended", h.stepSuspended != nullptr},
       {"game information: show", h.showGameInformation != nullptr},
-      {"extensions: initialize", h.initializeExtensions != nullptr},
-      {"extensions: finalize", h.finalizeExtensions != nullptr},
-      {"extensions: functions", ext.find || ext.argumentCount || ext.call},
       {"saving: save game", h.saveGame != nullptr},
       {"saving: load game", h.loadGame != nullptr},
       {"debug window: update", h.updateDebugWindow != nullptr},
@@ -122,6 +123,15 @@ void InstallHooks() {
   SetRoomAreaReader(&CurrentRoomArea);
   // Resources make their textures on the drawing device.
   SetTextureMaker(DeviceTextureMaker());
+  // Extension packages bring functions of their own and run code at game start and end.
+  ExtensionFunctions().find = &FindExtensionFunction;
+  ExtensionFunctions().argumentCount = &ExtensionFunctionArgumentCount;
+  ExtensionFunctions().call = [](int32_t number, CInstance* self, CInstance* other, int argc, RValue* args,
+                                 RValue& result) {
+    return CallExtensionFunction(number, self, other, result, args, argc);
+  };
+  Hooks().initializeExtensions = &InitializeExtensionPackages;
+  Hooks().finalizeExtensions = &FinalizeExtensionPackages;
 }
 
 void AssembleRunner() {

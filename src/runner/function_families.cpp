@@ -8,6 +8,7 @@
 #include "code/function_misc.h"
 #include "code/function_registry.h"
 #include "datastructures/ds_functions.h"
+#include "extensions/external_functions.h"
 #include "runner/included_files.h"
 #include "system/file_functions.h"
 #include "graphics/graphics_functions.h"
@@ -43,6 +44,7 @@ void RegisterAllFunctions() {
   RegisterRoomFunctions();
   RegisterMotionPlanningFunctions();
   RegisterTimingFunctions();
+  RegisterExternalFunctions();
 }
 
 void RegisterBuiltinVariables() {

@@ -6,6 +6,8 @@
 
 #include "code/constants.h"
 #include "code/scripts.h"
+#include "extensions/extension_packages.h"
+#include "extensions/external_calls.h"
 #include "graphics/prepare_graphics.h"
 #include "runner/game_loader.h"
 #include "runner/included_files.h"
@@ -32,7 +34,7 @@ bool Nothing() { return true; }
 // function in its row when it arrives.
 constexpr PrepareStep kSteps[] = {
     {50, "Extracting included files", &ExportAllIncludedFiles, nullptr},
-    {54, "Preparing extension pacakges", &Nothing, "Failed to prepare extension packages."},
+    {54, "Preparing extension pacakges", &PrepareExtensionPackages, "Failed to prepare extension packages."},
     {56, "Preparing constants", &DefineGameConstants, "Failed to define the constants."},
     {58, "Compiling scripts", &CompileScripts, "Failed to compile the scripts."},
     {70, "Compiling time line actions", &PrepareTimeLineActions, "Failed to compile the actions in the time lines."},
@@ -70,6 +72,7 @@ bool PrepareGame() {
 void ShutdownGame() {
   ShutdownGraphics();
   RemoveAllExportedFiles();
+  FreeAllExternalLibraries();
 }
 
 }  // namespace hearth

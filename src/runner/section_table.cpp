@@ -1,4 +1,5 @@
 #include "code/scripts.h"
+#include "extensions/extension_packages.h"
 #include "resources/background.h"
 #include "resources/font.h"
 #include "resources/path.h"
@@ -28,7 +29,7 @@ bool ReadGameInformationSection(CStream& s) { return ReadGameInformation(s, Runn
 
 const std::array<SectionEntry, 14>& SectionTable() {
   static const std::array<SectionEntry, 14> table = {{
-      {0, "Loading extension packages", &ReadEmptyCountedSection<kExtensionsSectionVersion>},
+      {0, "Loading extension packages", &LoadExtensionPackages},
       {5, "Loading sounds", &ReadEmptyCountedSection<kSoundsSectionVersion>},
       {10, "Loading sprites", &LoadSprites},
       {23, "Loading backgrounds", &LoadBackgrounds},

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "actions_json.h"
+#include "extensions_json.h"
 #include "project_json.h"
 #include "code/builtin_variables.h"
 #include "code/code.h"
@@ -15,6 +16,7 @@
 #include "code/error_report.h"
 #include "code/function_registry.h"
 #include "code/scripts.h"
+#include "extensions/extension_packages.h"
 #include "runner/game_loader.h"
 #include "runner/included_files.h"
 #include "base/messages.h"
@@ -111,6 +113,7 @@ void CheckCode(const GameFileContents& game, const fs::path& manifestFile) {
   SetMessageSink([&](std::string_view text) { messages.emplace_back(text); });
   CStream bytes = WriteGameFile(game);
   const bool loaded = LoadGameFromStream(bytes);
+  if (loaded) DefineExtensionConstants();  // game constants may use those of packages
   const bool constantsOk = loaded && DefineGameConstants();
   SetMessageSink(nullptr);
   // Warnings (such as action functions this runner does not know) do not stop packing.
@@ -193,6 +196,7 @@ GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
   names.objects = ReadNameList(m, "objects");
   names.rooms = ReadNameList(m, "rooms");
   RequireEmpty(m, names.sounds, "sounds");
+  game.SetSection(Section::Extensions, PackExtensions(m, dir));  // extension packages
   game.SetSection(Section::Sprites, PackSprites(dir, names.sprites));
   game.SetSection(Section::Backgrounds, PackBackgrounds(dir, names.backgrounds));
   game.SetSection(Section::Paths, PackPaths(dir, names.paths));
@@ -400,6 +404,7 @@ void WriteProjectFromLoadedGame(const fs::path& dir) {
   }
   manifest["included_files"] = included;
   WriteInformation(manifest, dir, runner.GameInformation);
+  UnpackExtensions(manifest, dir);  // extension packages
   WriteJsonFile(dir / kManifest, manifest);
 }
 
