@@ -24,6 +24,7 @@
 #include "world/room_drawing.h"
 #include "world/time_line.h"
 #include "world/world_hooks.h"
+#include "particles/particle_functions.h"
 
 namespace hearth {
 
@@ -40,6 +41,7 @@ std::vector<Check> OwnedHooks() {
   const EventNameHooks& names = EventNames();
   const ErrorHooks& errors = GetErrorHooks();
   auto lookup = [](ResourceKind kind) { return GetResourceNameLookup(kind) != nullptr; };
+  const ParticleLayers& particles = GetParticleLayers();
   return {
       {"instance access: variables", a.variables != nullptr},
       {"instance access: live", a.live != nullptr},
@@ -66,6 +68,9 @@ std::vector<Check> OwnedHooks() {
       {"graphics: room area reader", GetRoomAreaReader() != nullptr},
       {"graphics: textures of resources", GetTextureMaker().fromBitmap && GetTextureMaker().fromAlphaMap &&
                                               GetTextureMaker().free && GetTextureMaker().preload},
+      {"particles: update", Hooks().updateParticles != nullptr},
+      {"particles: layers to draw", particles.highestDepth && particles.nextDepth && particles.drawAt},
+      {"effects: clear", Hooks().clearEffects != nullptr},
   };
 }
 
@@ -75,12 +80,8 @@ std::vector<Check> OwnedHooks() {
 std::vector<Check> HooksOfAbsentSubsystems() {
   const WorldHooks& h = Hooks();
   const ExtensionFunctionHooks& ext = ExtensionFunctions();
-  const ParticleLayers& particles = GetParticleLayers();
   return {
       {"resource names: sounds", GetResourceNameLookup(ResourceKind::Sound) != nullptr},
-      {"particles: update", h.updateParticles != nullptr},
-      {"particles: layers to draw", particles.highestDepth || particles.nextDepth || particles.drawAt},
-      {"effects: clear", h.clearEffects != nullptr},
       {"transitions: prepare", h.prepareTransition != nullptr},
       {"transitions: play", h.playTransition != nullptr},
       {"game information: step suspended", h.stepSuspended != nullptr},
@@ -122,6 +123,8 @@ void InstallHooks() {
   SetRoomAreaReader(&CurrentRoomArea);
   // Resources make their textures on the drawing device.
   SetTextureMaker(DeviceTextureMaker());
+  // The main loop updates particle systems, rooms clear effects and draw the systems.
+  InstallParticleHooks();
 }
 
 void AssembleRunner() {

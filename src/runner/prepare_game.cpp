@@ -7,6 +7,7 @@
 #include "code/constants.h"
 #include "code/scripts.h"
 #include "graphics/prepare_graphics.h"
+#include "particles/particle_state.h"
 #include "runner/game_loader.h"
 #include "runner/included_files.h"
 #include "runner/loading_window.h"
@@ -68,6 +69,8 @@ bool PrepareGame() {
 }
 
 void ShutdownGame() {
+  // Particle shapes hold textures: they go while the device still exists.
+  ResetParticles();
   ShutdownGraphics();
   RemoveAllExportedFiles();
 }
