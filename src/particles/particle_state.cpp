@@ -81,7 +81,9 @@ void ParticleArrays::RemoveDead() {
 }
 
 ParticleState& ParticleWorld() {
-  static ParticleState state;
+  // Never destroyed: the shapes' textures must not be freed after the device and the
+  // texture table are gone at exit. ResetParticles frees them while both exist.
+  static ParticleState& state = *new ParticleState;
   return state;
 }
 
