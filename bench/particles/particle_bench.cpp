@@ -82,9 +82,8 @@ BENCHMARK(PlainSprites)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Three types that keep their particles on the screen for good: one circling, one
 // turning in place with a wiggling size, one changing colour and alpha as it ages.
-void Particles(benchmark::State& state) {
+int32_t MakeSystem() {
   using namespace hearth;
-  if (!OpenHeadless(state)) return;
   ResetParticles();
   SetRandomSeed(1);
   const int32_t system = NewParticleSystem();
@@ -107,6 +106,14 @@ void Particles(benchmark::State& state) {
   for (int i = 0; i < kCount; ++i)
     CreateParticles(system, placements[static_cast<size_t>(i)].x + 8, placements[static_cast<size_t>(i)].y + 8,
                     types[i % 3], 1);
+  return system;
+}
+
+// What the main loop and the room do every frame: update, then draw.
+void Particles(benchmark::State& state) {
+  using namespace hearth;
+  if (!OpenHeadless(state)) return;
+  const int32_t system = MakeSystem();
   for (auto _ : state) {
     BeginFrame();
     ClearScreen(0);
@@ -120,6 +127,33 @@ void Particles(benchmark::State& state) {
   ResetParticles();
 }
 BENCHMARK(Particles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two halves apart.
+void ParticlesUpdateOnly(benchmark::State& state) {
+  using namespace hearth;
+  if (!OpenHeadless(state)) return;
+  const int32_t system = MakeSystem();
+  for (auto _ : state) UpdateParticleSystem(system);
+  state.SetItemsProcessed(state.iterations() * kCount);
+  ResetParticles();
+}
+BENCHMARK(ParticlesUpdateOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ParticlesDrawOnly(benchmark::State& state) {
+  using namespace hearth;
+  if (!OpenHeadless(state)) return;
+  const int32_t system = MakeSystem();
+  for (auto _ : state) {
+    BeginFrame();
+    ClearScreen(0);
+    DrawParticleSystem(system);
+    GlFlush();
+    glFinish();
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+  ResetParticles();
+}
+BENCHMARK(ParticlesDrawOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

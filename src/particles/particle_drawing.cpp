@@ -1,10 +1,12 @@
 #include "particles/particle_drawing.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "graphics/device.h"
 #include "graphics/draw.h"
 #include "graphics/sprite_drawing.h"
+#include "graphics/textured_quads.h"
 #include "particles/particle_math.h"
 #include "particles/particle_shapes.h"
 #include "particles/particle_state.h"
@@ -19,9 +21,23 @@ namespace {
 constexpr double kNoDepth = -1e9;
 constexpr int kBlendNormal = 0, kBlendAdd = 1;
 
-const CSprite* SpriteOf(const ParticleType& t) {
-  if (const CSprite* s = SpriteGet(t.Sprite)) return s;
-  return ParticleShape(t.Shape);
+constexpr double kRadians = std::numbers::pi / 180.0;
+
+// A built-in shape from its cell of the shared texture, centred on (x, y): the corner
+// the quad hangs from is the centre moved back by the scaled, rotated origin, which
+// places every pixel exactly where a sprite with its origin in the middle would go.
+void DrawShape(int texture, int left, int top, double x, double y, double xscale, double yscale, double angle,
+               int64_t color, double alpha) {
+  const double ox = xscale * (kShapeSide / 2), oy = yscale * (kShapeSide / 2);
+  const double a = angle * kRadians;
+  double ax = x - ox, ay = y - oy;
+  if (std::fabs(a) >= 0.01) {
+    const double c = std::cos(a), s = std::sin(a);
+    ax = x - (ox * c + oy * s);
+    ay = y - (-ox * s + oy * c);
+  }
+  DrawTextureGeneral(texture, color, color, color, color, left, top, kShapeSide, kShapeSide, ax, ay, xscale, yscale,
+                     a, alpha);
 }
 
 void DrawParticles(const ParticleSystem& s) {
@@ -31,6 +47,7 @@ void DrawParticles(const ParticleSystem& s) {
   // Additive particles switch the blend mode and back; consecutive ones share one switch,
   // which draws the same and keeps the device's batch whole.
   bool adding = false;
+  const int shapes = ParticleShapeTexture();
   for (size_t k = 0; k < n; ++k) {
     const size_t i = s.OldToNew ? k : n - 1 - k;
     if (a.Life[i] <= 0) continue;
@@ -38,11 +55,13 @@ void DrawParticles(const ParticleSystem& s) {
     if (typeId < 0 || static_cast<size_t>(typeId) >= types.size() || !types[static_cast<size_t>(typeId)].Used)
       continue;
     const ParticleType& t = types[static_cast<size_t>(typeId)];
-    const CSprite* sprite = SpriteOf(t);
-    if (!sprite || sprite->FrameCount() == 0) continue;
+    const CSprite* sprite = SpriteGet(t.Sprite);
+    int left = 0, top = 0;
+    if (sprite ? sprite->FrameCount() == 0 : !ParticleShapeCell(t.Shape, left, top)) continue;
+    // A shape is one frame: the frame matters for sprites only.
     const int64_t age = a.Age[i], seed = a.Seed[i];
     int64_t frame = a.ImageOffset[i];
-    if (t.Animate)
+    if (sprite && t.Animate)
       frame += t.Stretch ? static_cast<int64_t>(std::floor(static_cast<double>(sprite->FrameCount()) * age / a.Life[i]))
                          : age;
     double angle = a.Orientation[i];
@@ -54,8 +73,13 @@ void DrawParticles(const ParticleSystem& s) {
       SetBlendMode(t.Additive ? kBlendAdd : kBlendNormal);
       adding = t.Additive;
     }
-    DrawSpriteExt(*sprite, static_cast<int>(frame % sprite->FrameCount()), a.X[i] + s.X, a.Y[i] + s.Y,
-                  t.XScale * size, t.YScale * size, angle, a.Color[i], a.Alpha[i]);
+    if (sprite) {
+      DrawSpriteExt(*sprite, static_cast<int>(frame % sprite->FrameCount()), a.X[i] + s.X, a.Y[i] + s.Y,
+                    t.XScale * size, t.YScale * size, angle, a.Color[i], a.Alpha[i]);
+    } else {
+      DrawShape(shapes, left, top, a.X[i] + s.X, a.Y[i] + s.Y, t.XScale * size, t.YScale * size, angle, a.Color[i],
+                a.Alpha[i]);
+    }
   }
   if (adding) SetBlendMode(kBlendNormal);
 }

@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <numbers>
 
-#include "base/stream.h"
 #include "graphics/texture.h"
 #include "particles/particle_state.h"
-#include "resources/sprite.h"
 
 namespace hearth {
 
 namespace {
 
-constexpr int kSide = 64;
 constexpr double kCentre = 31.5;
 
 // A fixed value noise for the soft shapes: the same pixels on every run, and no draw
@@ -77,29 +73,43 @@ uint8_t ParticleShapeMask(int32_t shape, int x, int y) {
   return static_cast<uint8_t>(std::lround(std::clamp(Level(shape, x, y), 0.0, 1.0) * 255.0));
 }
 
+namespace {
+
+constexpr int kStride = kShapeSide + 2;  // a transparent pixel around every cell
+constexpr int kColumns = 7;  // two rows: a 512 x 256 texture
+constexpr int kAtlasWidth = kStride * kColumns;
+constexpr int kAtlasHeight = kStride * ((kParticleShapeCount + kColumns - 1) / kColumns);
+
+}  // namespace
+
+bool ParticleShapeCell(int32_t shape, int& left, int& top) {
+  if (shape < 0 || shape >= kParticleShapeCount) return false;
+  left = 1 + kStride * (shape % kColumns);
+  top = 1 + kStride * (shape / kColumns);
+  return true;
+}
+
 void MakeParticleShapes() {
-  auto& shapes = ParticleWorld().shapes;
-  if (!shapes.empty()) return;
-  RawBitmap image{kSide, kSide, std::vector<uint32_t>(static_cast<size_t>(kSide) * kSide)};
+  std::vector<uint32_t>& pixels = ParticleWorld().shapePixels;
+  if (!pixels.empty()) return;
+  // White colour, alpha from the mask: the particle's colour tints it when drawn.
+  pixels.assign(static_cast<size_t>(kAtlasWidth) * kAtlasHeight, 0x00FFFFFFu);
   for (int32_t shape = 0; shape < kParticleShapeCount; ++shape) {
-    // White colour, alpha from the mask: the particle's colour tints it when drawn.
-    for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x)
-        image.pixels[static_cast<size_t>(y) * kSide + x] =
+    int left = 0, top = 0;
+    ParticleShapeCell(shape, left, top);
+    for (int y = 0; y < kShapeSide; ++y)
+      for (int x = 0; x < kShapeSide; ++x)
+        pixels[static_cast<size_t>(top + y) * kAtlasWidth + static_cast<size_t>(left + x)] =
             (static_cast<uint32_t>(ParticleShapeMask(shape, x, y)) << 24) | 0xFFFFFFu;
-    auto sprite = std::make_unique<CSprite>();
-    sprite->CreateFromBitmap(image, false, false, false, true, kSide / 2, kSide / 2, true);
-    shapes.push_back(std::move(sprite));
   }
 }
 
-const CSprite* ParticleShape(int32_t shape) {
-  auto& shapes = ParticleWorld().shapes;
-  if (shape < 0 || shape >= kParticleShapeCount || static_cast<size_t>(shape) >= shapes.size()) return nullptr;
-  CSprite& s = *shapes[static_cast<size_t>(shape)];
-  // Textures are made when first drawn: the shapes may be made before the device is.
-  if (!TextureExists(s.FrameTexture(0))) s.CreateFrameTextures();
-  return &s;
+int ParticleShapeTexture() {
+  ParticleState& s = ParticleWorld();
+  if (s.shapePixels.empty()) return -1;
+  // Made when first drawn: the shapes may be made before the device is.
+  if (!TextureExists(s.shapeTexture)) s.shapeTexture = TextureFromPixels(kAtlasWidth, kAtlasHeight, s.shapePixels.data());
+  return s.shapeTexture;
 }
 
 }  // namespace hearth

@@ -1,6 +1,6 @@
 #include "particles/particle_state.h"
 
-#include "resources/sprite.h"
+#include "graphics/texture.h"
 
 namespace hearth {
 
@@ -81,8 +81,8 @@ void ParticleArrays::RemoveDead() {
 }
 
 ParticleState& ParticleWorld() {
-  // Never destroyed: the shapes' textures must not be freed after the device and the
-  // texture table are gone at exit. ResetParticles frees them while both exist.
+  // Never destroyed: the shapes' texture must not be freed after the device and the
+  // texture table are gone at exit. ResetParticles frees it while both exist.
   static ParticleState& state = *new ParticleState;
   return state;
 }
@@ -92,7 +92,9 @@ void ResetParticles() {
   s.types.clear();
   s.systems.clear();
   s.effects = EffectState{};
-  s.shapes.clear();
+  if (s.shapeTexture >= 0) FreeTexture(s.shapeTexture);
+  s.shapeTexture = -1;
+  s.shapePixels.clear();
 }
 
 }  // namespace hearth

@@ -12,8 +12,6 @@
 
 namespace hearth {
 
-class CSprite;
-
 inline constexpr int kParticleShapeCount = 14;
 
 struct ParticleType {
@@ -134,8 +132,10 @@ struct ParticleState {
   std::vector<ParticleType> types;
   std::vector<std::unique_ptr<ParticleSystem>> systems;
   EffectState effects;
-  // The built-in shapes, made with the first system.
-  std::vector<std::unique_ptr<CSprite>> shapes;
+  // The built-in shapes side by side in one image (made with the first system) and its
+  // texture (made when first drawn).
+  std::vector<uint32_t> shapePixels;
+  int shapeTexture = -1;
 };
 
 ParticleState& ParticleWorld();

@@ -15,6 +15,7 @@
 #include "particles/effects.h"
 #include "particles/particle_drawing.h"
 #include "particles/particle_functions.h"
+#include "particles/particle_shapes.h"
 #include "particles/particle_state.h"
 #include "particles/particle_systems.h"
 #include "particles/particle_types.h"
@@ -147,6 +148,36 @@ TEST_F(ParticlePixels, ASeededSystemDrawsTheSamePictureEveryTime) {
   EXPECT_NE(std::count(first.begin(), first.end(), 0u), static_cast<long>(first.size()));
   EXPECT_EQ(picture(1234), first);
   EXPECT_NE(picture(4321), first);
+}
+
+TEST_F(ParticlePixels, ShapesDrawAsASpriteOfTheirMaskWould) {
+  // The same mask as a game sprite with its origin in the middle, turned and stretched.
+  RawBitmap mask{kShapeSide, kShapeSide, {}};
+  for (int y = 0; y < kShapeSide; ++y)
+    for (int x = 0; x < kShapeSide; ++x)
+      mask.pixels.push_back(static_cast<uint32_t>(ParticleShapeMask(4, x, y)) << 24 | 0xFFFFFFu);
+  const int sprite = SpriteCreateEmpty();
+  SpriteGet(sprite)->CreateFromBitmap(mask, false, false, false, true, kShapeSide / 2, kShapeSide / 2, true);
+  auto picture = [sprite](bool asSprite, double angle) {
+    ResetParticles();
+    ClearScreen(0);
+    const int32_t s = NewParticleSystem();
+    const int32_t t = NewParticleType();
+    SetTypeShape(t, 4);
+    if (asSprite) SetTypeSprite(t, sprite, false, false, false);
+    SetTypeSize(t, 0.4, 0.4, 0, 0);
+    SetTypeScale(t, 1.2, 0.7);
+    SetTypeOrientation(t, angle, angle, 0, 0, false);
+    SetTypeColors(t, 0, 0x00FFFF, 0, 0);
+    CreateParticles(s, 15.3, 16.6, t, 1);
+    DrawParticleSystem(s);
+    return Pixels(kW, kH);
+  };
+  for (double angle : {0.0, 30.0, 200.0}) {
+    const auto asShape = picture(false, angle);
+    EXPECT_NE(std::count(asShape.begin(), asShape.end(), 0u), static_cast<long>(asShape.size()));
+    EXPECT_EQ(picture(true, angle), asShape) << "angle " << angle;
+  }
 }
 
 // A room of 320 x 64 wholly covered by one opaque green instance at depth 0.
