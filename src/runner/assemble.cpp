@@ -25,6 +25,7 @@
 #include "world/room_drawing.h"
 #include "world/time_line.h"
 #include "world/world_hooks.h"
+#include "particles/particle_functions.h"
 
 namespace hearth {
 
@@ -41,6 +42,7 @@ std::vector<Check> OwnedHooks() {
   const EventNameHooks& names = EventNames();
   const ErrorHooks& errors = GetErrorHooks();
   auto lookup = [](ResourceKind kind) { return GetResourceNameLookup(kind) != nullptr; };
+  const ParticleLayers& particles = GetParticleLayers();
   return {
       {"instance access: variables", a.variables != nullptr},
       {"instance access: live", a.live != nullptr},
@@ -71,6 +73,9 @@ std::vector<Check> OwnedHooks() {
       {"extensions: finalize", Hooks().finalizeExtensions != nullptr},
       {"extensions: functions", ExtensionFunctions().find && ExtensionFunctions().argumentCount &&
                                     ExtensionFunctions().call},
+      {"particles: update", Hooks().updateParticles != nullptr},
+      {"particles: layers to draw", particles.highestDepth && particles.nextDepth && particles.drawAt},
+      {"effects: clear", Hooks().clearEffects != nullptr},
   };
 }
 
@@ -79,12 +84,8 @@ std::vector<Check> OwnedHooks() {
 // game, the debug window): the one list of what is knowingly empty.
 std::vector<Check> HooksOfAbsentSubsystems() {
   const WorldHooks& h = Hooks();
-  const ParticleLayers& particles = GetParticleLayers();
   return {
       {"resource names: sounds", GetResourceNameLookup(ResourceKind::Sound) != nullptr},
-      {"particles: update", h.updateParticles != nullptr},
-      {"particles: layers to draw", particles.highestDepth || particles.nextDepth || particles.drawAt},
-      {"effects: clear", h.clearEffects != nullptr},
       {"transitions: prepare", h.prepareTransition != nullptr},
       {"transitions: play", h.playTransition != nullptr},
       {"game information: step suspended", h.stepSuspended != nullptr},
@@ -123,6 +124,8 @@ void InstallHooks() {
   SetRoomAreaReader(&CurrentRoomArea);
   // Resources make their textures on the drawing device.
   SetTextureMaker(DeviceTextureMaker());
+  // The main loop updates particle systems, rooms clear effects and draw the systems.
+  InstallParticleHooks();
   // Extension packages bring functions of their own and run code at game start and end.
   ExtensionFunctions().find = &FindExtensionFunction;
   ExtensionFunctions().argumentCount = &ExtensionFunctionArgumentCount;

@@ -21,6 +21,7 @@
 #include "world/instance_ops.h"
 #include "world/builtin_variables_world.h"
 #include "world/room_runtime.h"
+#include "particles/particle_functions.h"
 
 namespace hearth {
 
@@ -45,6 +46,7 @@ void RegisterAllFunctions() {
   RegisterMotionPlanningFunctions();
   RegisterTimingFunctions();
   RegisterExternalFunctions();
+  RegisterParticleFunctions();
 }
 
 void RegisterBuiltinVariables() {

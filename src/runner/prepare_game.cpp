@@ -9,6 +9,7 @@
 #include "extensions/extension_packages.h"
 #include "extensions/external_calls.h"
 #include "graphics/prepare_graphics.h"
+#include "particles/particle_state.h"
 #include "runner/game_loader.h"
 #include "runner/included_files.h"
 #include "runner/loading_window.h"
@@ -70,6 +71,8 @@ bool PrepareGame() {
 }
 
 void ShutdownGame() {
+  // Particle shapes hold textures: they go while the device still exists.
+  ResetParticles();
   ShutdownGraphics();
   RemoveAllExportedFiles();
   FreeAllExternalLibraries();

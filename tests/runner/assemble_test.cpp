@@ -27,6 +27,7 @@
 #include "world/room.h"
 #include "world/room_drawing.h"
 #include "world/time_line.h"
+#include "world/world_hooks.h"
 
 namespace hearth {
 namespace {
@@ -46,6 +47,9 @@ TEST(Assembly, EveryHookOfABuiltSubsystemIsTheRunnersOwn) {
   EXPECT_EQ(EventNames().objectName, &ObjectNameForErrors);
   EXPECT_EQ(EventNames().timeLineName, &TimeLineNameForErrors);
   EXPECT_EQ(Instances().findById, WorldInstanceAccess().findById);
+  EXPECT_NE(Hooks().updateParticles, nullptr);
+  EXPECT_NE(Hooks().clearEffects, nullptr);
+  EXPECT_NE(GetParticleLayers().drawAt, nullptr);
 }
 
 void ClearResourceLists() {
@@ -83,10 +87,12 @@ TEST(Assembly, ResourceNamesOfEveryKindAreConstants) {
 
 TEST(Assembly, AbsentSubsystemsAreListedByName) {
   const auto absent = AbsentHooks();
-  for (const char* name : {"resource names: sounds", "particles: update", "transitions: play", "saving: load game",
+  for (const char* name : {"resource names: sounds", "transitions: play", "saving: load game",
                            "game information: show", "debug window: update"}) {
     EXPECT_NE(std::find(absent.begin(), absent.end(), name), absent.end()) << name;
   }
+  // Particles are built: their hooks are the runner's own.
+  EXPECT_EQ(std::find(absent.begin(), absent.end(), "particles: update"), absent.end());
 }
 
 }  // namespace
