@@ -8,6 +8,7 @@
 #include "project_json.h"
 #include "runner/game_loader.h"
 #include "base/runner_state.h"
+#include "packed_game.h"
 #include "test_support.h"
 
 namespace hearth {
@@ -17,20 +18,8 @@ namespace fs = std::filesystem;
 
 const fs::path kGame = fs::path(HEARTH_SOURCE_DIR) / "tests/games/extension_package";
 
-CStream Pack(const fs::path& dir) {
-  pack::PackOptions options;
-  options.seed = 3;
-  return WriteGameFile(pack::ReadProject(dir, options));
-}
-
-bool Load(const CStream& game) {
-  test::MessageCapture capture;
-  Runner().options.headless = true;
-  CStream copy{std::vector<uint8_t>(game.Bytes())};
-  const bool ok = LoadGameFromStream(copy);
-  EXPECT_TRUE(ok) << capture.last();
-  return ok;
-}
+CStream Pack(const fs::path& dir) { return test::PackFolder(dir, 3); }
+bool Load(const CStream& game) { return test::LoadPacked(game); }
 
 TEST(ExtensionProject, PackUnpackPackGivesTheSameGame) {
   const CStream first = Pack(kGame);

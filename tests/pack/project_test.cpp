@@ -13,6 +13,7 @@
 #include "runner/game_loader.h"
 #include "base/runner_state.h"
 #include "base/sections.h"
+#include "packed_game.h"
 #include "test_support.h"
 #include "world/object.h"
 #include "world/room.h"
@@ -25,20 +26,8 @@ namespace fs = std::filesystem;
 
 const fs::path kSample = fs::path(HEARTH_SOURCE_DIR) / "tests/games/pack_sample";
 
-CStream Pack(const fs::path& dir, uint32_t seed = 7) {
-  pack::PackOptions options;
-  options.seed = seed;
-  return WriteGameFile(pack::ReadProject(dir, options));
-}
-
-bool Load(const CStream& game) {
-  test::MessageCapture capture;
-  Runner().options.headless = true;
-  CStream copy{std::vector<uint8_t>(game.Bytes())};
-  const bool ok = LoadGameFromStream(copy);
-  EXPECT_TRUE(ok) << capture.last();
-  return ok;
-}
+CStream Pack(const fs::path& dir, uint32_t seed = 7) { return test::PackFolder(dir, seed); }
+bool Load(const CStream& game) { return test::LoadPacked(game); }
 
 TEST(Project, PacksEverySectionItKnows) {
   ASSERT_TRUE(Load(Pack(kSample)));
