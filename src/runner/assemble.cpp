@@ -22,6 +22,7 @@
 #include "world/object.h"
 #include "world/room.h"
 #include "world/room_drawing.h"
+#include "world/room_transition.h"
 #include "world/time_line.h"
 #include "world/world_hooks.h"
 
@@ -66,11 +67,13 @@ std::vector<Check> OwnedHooks() {
       {"graphics: room area reader", GetRoomAreaReader() != nullptr},
       {"graphics: textures of resources", GetTextureMaker().fromBitmap && GetTextureMaker().fromAlphaMap &&
                                               GetTextureMaker().free && GetTextureMaker().preload},
+      {"transitions: prepare", Hooks().prepareTransition != nullptr},
+      {"transitions: play", Hooks().playTransition != nullptr},
   };
 }
 
 // The hooks of subsystems that do not exist yet (sound, particles and effects,
-// transitions, the game information window, extension packages, saving a running
+// the game information window, extension packages, saving a running
 // game, the debug window): the one list of what is knowingly empty.
 std::vector<Check> HooksOfAbsentSubsystems() {
   const WorldHooks& h = Hooks();
@@ -81,8 +84,6 @@ std::vector<Check> HooksOfAbsentSubsystems() {
       {"particles: update", h.updateParticles != nullptr},
       {"particles: layers to draw", particles.highestDepth || particles.nextDepth || particles.drawAt},
       {"effects: clear", h.clearEffects != nullptr},
-      {"transitions: prepare", h.prepareTransition != nullptr},
-      {"transitions: play", h.playTransition != nullptr},
       {"game information: step suspended", h.stepSuspended != nullptr},
       {"game information: show", h.showGameInformation != nullptr},
       {"extensions: initialize", h.initializeExtensions != nullptr},
@@ -122,6 +123,9 @@ void InstallHooks() {
   SetRoomAreaReader(&CurrentRoomArea);
   // Resources make their textures on the drawing device.
   SetTextureMaker(DeviceTextureMaker());
+  // Room changes play transitions.
+  Hooks().prepareTransition = &PrepareTransition;
+  Hooks().playTransition = &PlayTransition;
 }
 
 void AssembleRunner() {

@@ -15,6 +15,8 @@
 #include "world/function_collision.h"
 #include "world/function_input.h"
 #include "world/function_motion.h"
+#include "world/function_tiles.h"
+#include "world/room_transition.h"
 #include "world/instance_ops.h"
 #include "world/builtin_variables_world.h"
 #include "world/room_runtime.h"
@@ -39,6 +41,9 @@ void RegisterAllFunctions() {
   RegisterCollisionFunctions();
   RegisterInputFunctions();
   RegisterRoomFunctions();
+  RegisterSurfaceFunctions();
+  RegisterTileFunctions();
+  RegisterTransitionFunctions();
 }
 
 void RegisterBuiltinVariables() {
