@@ -1,6 +1,6 @@
 #pragma once
-// What rooms and the main loop need from subsystems that are not built yet (particles,
-// effects, transitions, the game information window, extension packages, saving, the
+// What rooms and the main loop need from other subsystems, some not built yet (particles,
+// effects, the game information window, extension packages, saving, the
 // debug window). An empty entry means the subsystem is absent and its work is
 // skipped; the runner lists every such entry in one place and checks the others.
 
