@@ -36,6 +36,7 @@ struct TransitionState {
   int NewPicture = -1;
   int32_t PreparedKind = 0;
   std::vector<CustomTransition> custom;
+  bool listening = false;
 };
 
 TransitionState& State() {
@@ -83,6 +84,15 @@ void DrawCustom(int32_t kind, double t, int w, int h) {
 
 void PrepareTransition(int32_t kind) {
   TransitionState& s = State();
+  if (!s.listening) {
+    // A device reset or close frees every surface: the pictures' ids are gone with them
+    // (and may be given to new surfaces).
+    AddDeviceResetListener([] {
+      State().OldPicture = State().NewPicture = -1;
+      State().PreparedKind = 0;
+    });
+    s.listening = true;
+  }
   // A transition prepared earlier but never played (its first frame was not drawn)
   // is abandoned: the back buffer is the target again.
   if (s.OldPicture >= 0 || s.NewPicture >= 0) {
@@ -154,15 +164,6 @@ bool DefineTransition(int32_t kind, std::string_view name) {
 }
 
 bool TransitionExists(int32_t kind) { return IsValid(kind); }
-
-void ResetTransitions() {
-  TransitionState& s = State();
-  if (s.OldPicture >= 0 || s.NewPicture >= 0) {
-    ResetSurfaceTarget();
-    FreePictures();
-  }
-  s = TransitionState{};
-}
 
 void RegisterTransitionFunctions() {
   RegisterFunctions("transitions", {

@@ -17,8 +17,6 @@ void PlayTransition(int32_t kind);
 
 bool DefineTransition(int32_t kind, std::string_view name);
 bool TransitionExists(int32_t kind);
-// Custom definitions and prepared pictures go (a new game).
-void ResetTransitions();
 
 void RegisterTransitionFunctions();
 

@@ -244,5 +244,14 @@ TEST_F(Surfaces, ADeviceResetEndsEverySurface) {
   EXPECT_EQ(CreateSurface(4, 4), 0);
 }
 
+TEST_F(Surfaces, FullScreenTogglesKeepSurfacesAndTheirPictures) {
+  const int s = Painted(8, 8, kBlue);
+  SetFullScreen(true);
+  SetFullScreen(false);
+  ASSERT_TRUE(SurfaceExists(s));
+  EXPECT_EQ(Argb(s, 0, 0), 0xFFFF0000u);
+  EXPECT_EQ(Argb(s, 7, 7), 0xFF0000FFu);
+}
+
 }  // namespace
 }  // namespace hearth::test
