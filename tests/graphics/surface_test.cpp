@@ -48,6 +48,7 @@ TEST_F(Surfaces, IdsComeBackAndTheTargetFollowsTheTable) {
   EXPECT_EQ(Call("surface_get_width", {1}).real, 6);
   EXPECT_EQ(Call("surface_get_height", {1}).real, 5);
   EXPECT_GE(Call("surface_get_texture", {1}).real, 0);
+  EXPECT_EQ(Argb(1, 5, 4), 0u) << "a new surface starts transparent black";
 
   EXPECT_EQ(Call("surface_reset_target").real, 0) << "no surface is the target";
   EXPECT_EQ(Call("surface_set_target", {a}).real, 1);
