@@ -113,6 +113,7 @@ bool OpenDevice(int width, int height, bool vsync) {
         "of DirectX is installed on your machine.");
     return false;
   }
+  NotifyDeviceReset();  // a device opened again loses what lived in the old one
   const char* error = nullptr;
   if (!GlOpen(window, BackWidth(), BackHeight(), Settings().Mode3D, &error)) {
     ShowMessage(
@@ -144,6 +145,7 @@ bool ResetDevice() {
 void ReleaseDevice() {
   DeviceState& d = Device();
   if (!d.Open) return;
+  NotifyDeviceReset();
   ClearTextures();
   GlClose();
   d.Open = false;

@@ -9,5 +9,6 @@ void RegisterTextureFunctions();
 void RegisterDrawingFunctions();
 void RegisterSpriteDrawingFunctions();
 void RegisterTextFunctions();
+void RegisterSurfaceFunctions();
 
 }  // namespace hearth

@@ -30,18 +30,24 @@ std::multimap<int64_t, std::string>& Requests() {
 
 }  // namespace
 
+bool SaveBitmapPng(const std::string& path, const RawBitmap& bmp, bool withAlpha) {
+  const int channels = withAlpha ? 4 : 3;
+  std::vector<uint8_t> bytes(static_cast<size_t>(bmp.width) * bmp.height * channels);
+  for (size_t i = 0; i < bmp.pixels.size(); ++i) {
+    const uint32_t p = bmp.pixels[i];
+    uint8_t* o = bytes.data() + channels * i;
+    o[0] = static_cast<uint8_t>(p >> 16);
+    o[1] = static_cast<uint8_t>(p >> 8);
+    o[2] = static_cast<uint8_t>(p);
+    if (withAlpha) o[3] = static_cast<uint8_t>(p >> 24);
+  }
+  return stbi_write_png(path.c_str(), bmp.width, bmp.height, channels, bytes.data(), bmp.width * channels) != 0;
+}
+
 bool SaveRegionPng(const std::string& path) {
   const DeviceState& d = Device();
   const auto bmp = GrabScreen(0, 0, d.DeviceRegionWidth, d.DeviceRegionHeight);
-  if (!bmp) return false;
-  std::vector<uint8_t> rgb(static_cast<size_t>(bmp->width) * bmp->height * 3);
-  for (size_t i = 0; i < bmp->pixels.size(); ++i) {
-    const uint32_t p = bmp->pixels[i];
-    rgb[3 * i] = static_cast<uint8_t>(p >> 16);
-    rgb[3 * i + 1] = static_cast<uint8_t>(p >> 8);
-    rgb[3 * i + 2] = static_cast<uint8_t>(p);
-  }
-  return stbi_write_png(path.c_str(), bmp->width, bmp->height, 3, rgb.data(), bmp->width * 3) != 0;
+  return bmp && SaveBitmapPng(path, *bmp, false);
 }
 
 bool SaveScreenBmp(const std::string& path, int x, int y, int w, int h) {

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/stream.h"
+
 namespace hearth {
+
+// Writes 0xAARRGGBB rows as a PNG file, with or without the alpha channel.
+bool SaveBitmapPng(const std::string& path, const RawBitmap& bitmap, bool withAlpha);
 
 // Writes the whole region as a PNG file; false when nothing could be grabbed or written.
 bool SaveRegionPng(const std::string& path);

@@ -140,6 +140,7 @@ struct Device {
   uint64_t transformVersion = 1, stateVersion = 1;
   GLuint vao = 0, vbo = 0, sampler = 0;
   GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+  GLuint target = 0;  // the framebuffer drawn into when it is not the back buffer
   int backWidth = 0, backHeight = 0;
   bool hasDepth = false;
   int maxTextureSize = 2048;
@@ -159,6 +160,8 @@ Device& D() {
   static Device d;
   return d;
 }
+
+GLuint DrawFramebuffer() { return D().target ? D().target : D().fbo; }
 
 GLenum ToGlBlend(int factor, GLenum fallback) {
   switch (factor) {
@@ -386,6 +389,7 @@ bool BuildBackBuffer(int w, int h, bool depth) {
   glClearColor(0, 0, 0, 1);
   glClearDepth(1.0);
   glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+  if (d.target) glBindFramebuffer(GL_FRAMEBUFFER, d.target);
   return true;
 }
 
@@ -698,7 +702,7 @@ void GlCompose(int clientWidth, int clientHeight, GlRect region, GlRect dest, ui
   glBlitFramebuffer(region.x, region.y, region.x + region.w, region.y + region.h, dest.x, clientHeight - dest.y,
                     dest.x + dest.w, clientHeight - dest.y - dest.h, GL_COLOR_BUFFER_BIT,
                     linear ? GL_LINEAR : GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
   glViewport(d.viewport.x, d.viewport.y, d.viewport.w, d.viewport.h);
 }
 
@@ -737,11 +741,72 @@ bool GlComposeToPixels(int clientWidth, int clientHeight, GlRect region, GlRect 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
   glReadPixels(0, 0, clientWidth, clientHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
   const bool ok = glGetError() == GL_NO_ERROR;
-  glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
   glDeleteFramebuffers(1, &fbo);
   glDeleteRenderbuffers(1, &rb);
   glViewport(d.viewport.x, d.viewport.y, d.viewport.w, d.viewport.h);
   return ok;
+}
+
+uint32_t GlCreateRenderTarget(uint32_t texture) {
+  Device& d = D();
+  if (!d.context || !texture) return 0;
+  GlFlush();
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    // A new texture's memory holds whatever was there before: start transparent black.
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+  if (!complete) {
+    glDeleteFramebuffers(1, &fbo);
+    return 0;
+  }
+  return fbo;
+}
+
+void GlDeleteRenderTarget(uint32_t target) {
+  Device& d = D();
+  if (!d.context || !target) return;
+  if (d.target == target) GlSetRenderTarget(0);
+  GLuint fbo = target;
+  glDeleteFramebuffers(1, &fbo);
+}
+
+void GlSetRenderTarget(uint32_t target) {
+  Device& d = D();
+  if (!d.context || d.target == target) return;
+  GlFlush();
+  d.target = target;
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+}
+
+uint32_t GlRenderTarget() { return D().target; }
+
+bool GlReadTargetPixels(uint32_t target, int x, int y, int w, int h, uint32_t* out) {
+  Device& d = D();
+  if (!d.context || !target || w <= 0 || h <= 0) return false;
+  GlFlush();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+  glReadPixels(x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, DrawFramebuffer());
+  return glGetError() == GL_NO_ERROR;
+}
+
+void GlCopyTargetRect(uint32_t source, int sx, int sy, int w, int h, uint32_t dest, int dx, int dy) {
+  Device& d = D();
+  if (!d.context || !source || !dest || w <= 0 || h <= 0) return;
+  GlFlush();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dest);
+  // Same size and nearest filtering: an exact copy, alpha included, never blended.
+  glBlitFramebuffer(sx, sy, sx + w, sy + h, dx, dy, dx + w, dy + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
 }
 
 int64_t GlDrawCallCount() { return D().drawCalls; }

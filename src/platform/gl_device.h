@@ -80,6 +80,19 @@ void GlFlush();
 // Copies a rectangle of the back buffer as 0xAARRGGBB rows (alpha always 255).
 bool GlReadPixels(int x, int y, int w, int h, uint32_t* out);
 
+// Render targets: framebuffers drawing into a texture, rows top-down like the back
+// buffer, so a target's picture drawn as a texture comes out upright. 0 on failure.
+uint32_t GlCreateRenderTarget(uint32_t texture);
+// Drawing returns to the back buffer first when the target is the current one.
+void GlDeleteRenderTarget(uint32_t target);
+// 0 draws into the back buffer again. Viewport and transforms are left as they are.
+void GlSetRenderTarget(uint32_t target);
+uint32_t GlRenderTarget();
+// A rectangle of a target as 0xAARRGGBB rows, alpha as stored.
+bool GlReadTargetPixels(uint32_t target, int x, int y, int w, int h, uint32_t* out);
+// Copies pixels between targets unchanged (no blending, scaling or colour).
+void GlCopyTargetRect(uint32_t source, int sx, int sy, int w, int h, uint32_t dest, int dx, int dy);
+
 // Fills the window with its colour and stretches the region onto `dest`.
 void GlCompose(int clientWidth, int clientHeight, GlRect region, GlRect dest, uint32_t windowArgb, bool linear);
 // Shows what GlCompose made. False when the context is gone.

@@ -23,6 +23,7 @@
 #include "world/object.h"
 #include "world/room.h"
 #include "world/room_drawing.h"
+#include "world/room_transition.h"
 #include "world/time_line.h"
 #include "world/world_hooks.h"
 #include "particles/particle_functions.h"
@@ -76,18 +77,17 @@ std::vector<Check> OwnedHooks() {
       {"particles: update", Hooks().updateParticles != nullptr},
       {"particles: layers to draw", particles.highestDepth && particles.nextDepth && particles.drawAt},
       {"effects: clear", Hooks().clearEffects != nullptr},
+      {"transitions: prepare", Hooks().prepareTransition != nullptr},
+      {"transitions: play", Hooks().playTransition != nullptr},
   };
 }
 
-// The hooks of subsystems that do not exist yet (sound, particles and effects,
-// transitions, the game information window, extension packages, saving a running
-// game, the debug window): the one list of what is knowingly empty.
+// The hooks of subsystems that do not exist yet (sound, the game information window,
+// saving a running game, the debug window): the one list of what is knowingly empty.
 std::vector<Check> HooksOfAbsentSubsystems() {
   const WorldHooks& h = Hooks();
   return {
       {"resource names: sounds", GetResourceNameLookup(ResourceKind::Sound) != nullptr},
-      {"transitions: prepare", h.prepareTransition != nullptr},
-      {"transitions: play", h.playTransition != nullptr},
       {"game information: step suspended", h.stepSuspended != nullptr},
       {"game information: show", h.showGameInformation != nullptr},
       {"saving: save game", h.saveGame != nullptr},
@@ -135,6 +135,9 @@ void InstallHooks() {
   };
   Hooks().initializeExtensions = &InitializeExtensionPackages;
   Hooks().finalizeExtensions = &FinalizeExtensionPackages;
+  // Room changes play transitions.
+  Hooks().prepareTransition = &PrepareTransition;
+  Hooks().playTransition = &PlayTransition;
 }
 
 void AssembleRunner() {

@@ -18,6 +18,8 @@
 #include "world/function_motion.h"
 #include "world/function_motion_planning.h"
 #include "world/function_timing.h"
+#include "world/function_tiles.h"
+#include "world/room_transition.h"
 #include "world/instance_ops.h"
 #include "world/builtin_variables_world.h"
 #include "world/room_runtime.h"
@@ -47,6 +49,9 @@ void RegisterAllFunctions() {
   RegisterTimingFunctions();
   RegisterExternalFunctions();
   RegisterParticleFunctions();
+  RegisterSurfaceFunctions();
+  RegisterTileFunctions();
+  RegisterTransitionFunctions();
 }
 
 void RegisterBuiltinVariables() {

@@ -1,0 +1,1 @@
+show_debug_message('second room, kind ' + string(transition_kind));
