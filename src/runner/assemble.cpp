@@ -15,6 +15,7 @@
 #include "resources/path.h"
 #include "resources/sprite_list.h"
 #include "resources/texture_maker.h"
+#include "world/debug_commands.h"
 #include "world/event_names.h"
 #include "world/game_state.h"
 #include "world/input.h"
@@ -41,6 +42,8 @@ std::vector<Check> OwnedHooks() {
   const ErrorHooks& errors = GetErrorHooks();
   auto lookup = [](ResourceKind kind) { return GetResourceNameLookup(kind) != nullptr; };
   return {
+      {"debug window: update", Hooks().updateDebugWindow != nullptr},
+      {"debug window: debug messages", GetDebugTextSink() != nullptr},
       {"instance access: variables", a.variables != nullptr},
       {"instance access: live", a.live != nullptr},
       {"instance access: id", a.id != nullptr},
@@ -71,7 +74,7 @@ std::vector<Check> OwnedHooks() {
 
 // The hooks of subsystems that do not exist yet (sound, particles and effects,
 // transitions, the game information window, extension packages, saving a running
-// game, the debug window): the one list of what is knowingly empty.
+// game): the one list of what is knowingly empty.
 std::vector<Check> HooksOfAbsentSubsystems() {
   const WorldHooks& h = Hooks();
   const ExtensionFunctionHooks& ext = ExtensionFunctions();
@@ -90,8 +93,6 @@ std::vector<Check> HooksOfAbsentSubsystems() {
       {"extensions: functions", ext.find || ext.argumentCount || ext.call},
       {"saving: save game", h.saveGame != nullptr},
       {"saving: load game", h.loadGame != nullptr},
-      {"debug window: update", h.updateDebugWindow != nullptr},
-      {"debug window: debug messages", GetDebugTextSink() != nullptr},
   };
 }
 
@@ -122,6 +123,9 @@ void InstallHooks() {
   SetRoomAreaReader(&CurrentRoomArea);
   // Resources make their textures on the drawing device.
   SetTextureMaker(DeviceTextureMaker());
+  // The debug window follows every step; debug messages reach its messages window.
+  Hooks().updateDebugWindow = &DebugAfterStep;
+  SetDebugTextSink(&DebugMessage);
 }
 
 void AssembleRunner() {

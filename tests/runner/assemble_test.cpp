@@ -84,7 +84,7 @@ TEST(Assembly, ResourceNamesOfEveryKindAreConstants) {
 TEST(Assembly, AbsentSubsystemsAreListedByName) {
   const auto absent = AbsentHooks();
   for (const char* name : {"resource names: sounds", "particles: update", "transitions: play", "saving: load game",
-                           "extensions: functions", "debug window: update"}) {
+                           "extensions: functions"}) {
     EXPECT_NE(std::find(absent.begin(), absent.end(), name), absent.end()) << name;
   }
 }
