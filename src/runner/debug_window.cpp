@@ -323,8 +323,8 @@ void ToolBar(const DebugCommandStates& on) {
   if (ToolButton("Step", "Take a single step", on.step)) Queue(&DebugStep, true);
   if (ToolButton("Restart", "Restart the game", on.restart)) Queue(&DebugRestart, true);
   if (ToolButton("Stop", "Ends the game", on.stop)) Queue(&DebugStop);
-  ImGui::TextUnformatted("|");
-  ImGui::SameLine(0, 2);
+  // The window is narrow: the watch buttons take a row of their own.
+  ImGui::NewLine();
   if (ToolButton("Add", "Add an expression to watch", true)) AskAdd();
   if (ToolButton("Change", "Change the selected watch expression", true)) AskChange();
   if (ToolButton("Delete", "Delete the selected watch expression", true)) DeleteSelected();
