@@ -489,24 +489,25 @@ Uint32 EventWindow(const SDL_Event& e) {
   }
 }
 
-void OnEvent(const SDL_Event& e) {
+// The events of the debug and information windows go to them alone.
+bool ClaimEvent(const SDL_Event& e) {
   DebugWindowState& s = State();
-  if (!s.main) return;
+  if (!s.main) return false;
   const Uint32 id = EventWindow(e);
-  if (id == 0) return;
+  if (id == 0) return false;
   const bool close = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE;
   if (id == s.main->Id()) {
     s.main->Process(e);
     // Closing the debug window ends the game.
     if (close) s.closing = true;
-    return;
+    return true;
   }
   const std::vector<DebugInfoWindow*> infos = InfoWindows();
   for (size_t i = 0; i < s.infos.size() && i < infos.size(); ++i) {
     if (s.infos[i].window && s.infos[i].window->Id() == id) {
       s.infos[i].window->Process(e);
       if (close) infos[i]->visible = false;
-      return;
+      return true;
     }
   }
   // The game window: with other windows open, closing it sends no quit of its own.
@@ -515,6 +516,7 @@ void OnEvent(const SDL_Event& e) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
   }
+  return false;
 }
 
 // Draws the windows, then runs what was clicked. Inside a step only the commands that
@@ -548,7 +550,7 @@ bool OpenWindow() {
     s.main.reset();
     return false;
   }
-  AddEventListener(&OnEvent);
+  SetEventClaimer(&ClaimEvent);
   SetDebugView(&FrameAfterStep);
   return true;
 }
@@ -556,7 +558,7 @@ bool OpenWindow() {
 void CloseWindows() {
   DebugWindowState& s = State();
   SetDebugView(nullptr);
-  RemoveEventListener(&OnEvent);
+  SetEventClaimer(nullptr);
   s.infos.clear();
   s.main.reset();
 }
