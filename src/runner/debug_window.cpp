@@ -130,11 +130,12 @@ struct Question {
   bool open = false;
 };
 
-// A command clicked during a frame runs after the frame is drawn; running and single
-// steps only while the game is paused outside the loop.
+// A command clicked during a frame runs after the frame is drawn. Running the game
+// (Run, Step, Restart while paused) is only for the paused loop: inside a step the
+// command does what it does while the game runs, or nothing.
 struct Command {
-  std::function<void()> run;
-  bool needsIdle = false;
+  std::function<void()> idle;
+  std::function<void()> inStep;
 };
 
 struct InfoView {
@@ -159,7 +160,10 @@ DebugWindowState& State() {
   return state;
 }
 
-void Queue(std::function<void()> run, bool needsIdle = false) { State().commands.push_back({std::move(run), needsIdle}); }
+void Queue(const std::function<void()>& run) { State().commands.push_back({run, run}); }
+void QueueIdle(std::function<void()> idle, std::function<void()> inStep = nullptr) {
+  State().commands.push_back({std::move(idle), std::move(inStep)});
+}
 
 void Ask(Question& q, const std::string& title, const std::string& prompt, const std::string& start,
          std::function<void(const std::string&)> answer, bool multiline = false) {
@@ -223,6 +227,12 @@ void DrawMessage() {
 
 // ---- the commands as the window offers them --------------------------------------------
 
+void QueueRestart() {
+  QueueIdle(&DebugRestart, [] {
+    if (!Game().GamePaused) DebugRestart();
+  });
+}
+
 void AskAdd() {
   Ask(State().question, "Provide an expression.", "Please type in the expression", "",
       [](const std::string& text) { WatchAdd(text); });
@@ -278,11 +288,11 @@ void AskLocal() {
 
 void RunMenu(const DebugCommandStates& on) {
   if (ImGui::BeginMenu("Run")) {
-    if (ImGui::MenuItem("Run", "Ctrl+Alt+R", false, on.run)) Queue(&DebugRun, true);
+    if (ImGui::MenuItem("Run", "Ctrl+Alt+R", false, on.run)) QueueIdle(&DebugRun);
     if (ImGui::MenuItem("Pause", "Ctrl+Alt+P", false, on.pause)) Queue(&DebugPause);
-    if (ImGui::MenuItem("Step", "Ctrl+Alt+S", false, on.step)) Queue(&DebugStep, true);
+    if (ImGui::MenuItem("Step", "Ctrl+Alt+S", false, on.step)) QueueIdle(&DebugStep);
     ImGui::Separator();
-    if (ImGui::MenuItem("Restart", "Ctrl+Alt+N", false, on.restart)) Queue(&DebugRestart, true);
+    if (ImGui::MenuItem("Restart", "Ctrl+Alt+N", false, on.restart)) QueueRestart();
     if (ImGui::MenuItem("Stop", "Alt+F4", false, on.stop)) Queue(&DebugStop);
     ImGui::EndMenu();
   }
@@ -318,10 +328,10 @@ bool ToolButton(const char* label, const char* hint, bool enabled) {
 }
 
 void ToolBar(const DebugCommandStates& on) {
-  if (ToolButton("Run", "Run or resume the game", on.run)) Queue(&DebugRun, true);
+  if (ToolButton("Run", "Run or resume the game", on.run)) QueueIdle(&DebugRun);
   if (ToolButton("Pause", "Pause the game", on.pause)) Queue(&DebugPause);
-  if (ToolButton("Step", "Take a single step", on.step)) Queue(&DebugStep, true);
-  if (ToolButton("Restart", "Restart the game", on.restart)) Queue(&DebugRestart, true);
+  if (ToolButton("Step", "Take a single step", on.step)) QueueIdle(&DebugStep);
+  if (ToolButton("Restart", "Restart the game", on.restart)) QueueRestart();
   if (ToolButton("Stop", "Ends the game", on.stop)) Queue(&DebugStop);
   // The window is narrow: the watch buttons take a row of their own.
   ImGui::NewLine();
@@ -337,10 +347,10 @@ void Shortcuts(const DebugCommandStates& on) {
   if (ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId) || io.WantTextInput) return;
   auto pressed = [](SDL_Scancode key) { return ImGui::IsKeyPressed(key, false); };
   if (io.KeyCtrl && io.KeyAlt) {
-    if (pressed(SDL_SCANCODE_R) && on.run) Queue(&DebugRun, true);
+    if (pressed(SDL_SCANCODE_R) && on.run) QueueIdle(&DebugRun);
     if (pressed(SDL_SCANCODE_P) && on.pause) Queue(&DebugPause);
-    if (pressed(SDL_SCANCODE_S) && on.step) Queue(&DebugStep, true);
-    if (pressed(SDL_SCANCODE_N) && on.restart) Queue(&DebugRestart, true);
+    if (pressed(SDL_SCANCODE_S) && on.step) QueueIdle(&DebugStep);
+    if (pressed(SDL_SCANCODE_N) && on.restart) QueueRestart();
     return;
   }
   if (io.KeyCtrl) {
@@ -531,10 +541,11 @@ void Frame(bool idle) {
   commands.swap(s.commands);
   if (s.closing) {
     s.closing = false;
-    commands.push_back({&DebugStop, false});
+    commands.push_back({&DebugStop, &DebugStop});
   }
   for (const Command& c : commands) {
-    if (!c.needsIdle || idle) c.run();
+    const std::function<void()>& run = idle ? c.idle : c.inStep;
+    if (run) run();
   }
 }
 
@@ -578,6 +589,7 @@ void RunDebugGame() {
       continue;
     }
     ProcessWindowMessages();
+    UpdateDebugMousePanel();
     Frame(true);
     RefreshScreen();
     SDL_Delay(15);

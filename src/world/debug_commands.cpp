@@ -88,6 +88,10 @@ void UpdateDebugWindows() {
   if (s.instances.visible) s.instances.text = InstancesText();
 }
 
+void UpdateDebugMousePanel() {
+  if (Debug().shown) Debug().mouseText = MouseInstanceText(MouseRoomX(), MouseRoomY());
+}
+
 void DebugAfterStep() {
   UpdateDebugWindows();
   if (Debug().shown && View()) View()();

@@ -52,6 +52,8 @@ bool DebugSessionShown();
 // Refreshes the status bar, the watch values and the visible information windows;
 // nothing while the debug window is not shown.
 void UpdateDebugWindows();
+// The mouse panel alone, kept current while the game is paused.
+void UpdateDebugMousePanel();
 // After every step in debug mode: UpdateDebugWindows, then the window on screen, if any.
 void DebugAfterStep();
 // The window on screen draws itself after each step; none in headless runs.
