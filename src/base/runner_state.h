@@ -17,6 +17,7 @@ struct RunOptions {
   bool headless = false;     // no window; messages go to standard error
   int64_t frames = -1;       // end the game after this many steps (-1: no limit)
   bool noPace = false;       // run steps back to back
+  bool debug = false;        // debug mode whatever the game file says
   bool hasSeed = false;
   int64_t seed = 0;          // random seed at every game start
   std::vector<std::string> gameArguments;  // what the game sees as its command line

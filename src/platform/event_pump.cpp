@@ -12,7 +12,14 @@ std::vector<EventListener>& Listeners() {
   return listeners;
 }
 
+EventClaimer& Claimer() {
+  static EventClaimer claimer = nullptr;
+  return claimer;
+}
+
 }  // namespace
+
+void SetEventClaimer(EventClaimer claimer) { Claimer() = claimer; }
 
 void AddEventListener(EventListener listener) {
   auto& l = Listeners();
@@ -28,6 +35,7 @@ void ProcessWindowMessages() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (Claimer() && Claimer()(event)) continue;
     // Index loop: a listener may add or remove listeners.
     auto& l = Listeners();
     for (size_t i = 0; i < l.size(); ++i) l[i](event);

@@ -14,4 +14,10 @@ void AddEventListener(EventListener listener);
 void RemoveEventListener(EventListener listener);
 void ProcessWindowMessages();
 
+// A window of the runner's own beside the game (the debug window) claims the events
+// meant for it, so that they reach it alone and not the game's input. The claimer
+// returns true for an event it has handled.
+using EventClaimer = bool (*)(const SDL_Event& event);
+void SetEventClaimer(EventClaimer claimer);
+
 }  // namespace hearth

@@ -16,6 +16,7 @@
 #include "resources/path.h"
 #include "resources/sprite_list.h"
 #include "resources/texture_maker.h"
+#include "world/debug_commands.h"
 #include "world/event_names.h"
 #include "world/game_state.h"
 #include "world/input.h"
@@ -45,6 +46,8 @@ std::vector<Check> OwnedHooks() {
   auto lookup = [](ResourceKind kind) { return GetResourceNameLookup(kind) != nullptr; };
   const ParticleLayers& particles = GetParticleLayers();
   return {
+      {"debug window: update", Hooks().updateDebugWindow != nullptr},
+      {"debug window: debug messages", GetDebugTextSink() != nullptr},
       {"instance access: variables", a.variables != nullptr},
       {"instance access: live", a.live != nullptr},
       {"instance access: id", a.id != nullptr},
@@ -83,7 +86,7 @@ std::vector<Check> OwnedHooks() {
 }
 
 // The hooks of subsystems that do not exist yet (sound, the game information window,
-// saving a running game, the debug window): the one list of what is knowingly empty.
+// saving a running game): the one list of what is knowingly empty.
 std::vector<Check> HooksOfAbsentSubsystems() {
   const WorldHooks& h = Hooks();
   return {
@@ -92,8 +95,6 @@ std::vector<Check> HooksOfAbsentSubsystems() {
       {"game information: show", h.showGameInformation != nullptr},
       {"saving: save game", h.saveGame != nullptr},
       {"saving: load game", h.loadGame != nullptr},
-      {"debug window: update", h.updateDebugWindow != nullptr},
-      {"debug window: debug messages", GetDebugTextSink() != nullptr},
   };
 }
 
@@ -138,6 +139,9 @@ void InstallHooks() {
   // Room changes play transitions.
   Hooks().prepareTransition = &PrepareTransition;
   Hooks().playTransition = &PlayTransition;
+  // The debug window follows every step; debug messages reach its messages window.
+  Hooks().updateDebugWindow = &DebugAfterStep;
+  SetDebugTextSink(&DebugMessage);
 }
 
 void AssembleRunner() {

@@ -24,6 +24,7 @@ std::string UsageText() {
          "  --seed N         seed the random generator with N at every game start\n"
          "  --screenshot N:FILE  write the game region as PNG after step N is drawn\n"
          "  --input FILE     replay scripted input;  --record FILE  record the input\n"
+         "  --debug          run in debug mode, with the debug window beside the game\n"
          "  --eval FILE      compile and run FILE as a program\n"
          "  --scripts DIR    with --eval: every DIR/NAME.hsc becomes the script NAME\n"
          "  --list-functions list every built-in function: index, name, argument count\n"
@@ -54,6 +55,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       cl.mode = CommandLine::Mode::ListFunctions;
     } else if (a == "--headless") {
       cl.options.headless = true;
+    } else if (a == "--debug") {
+      cl.options.debug = true;
     } else if (a == "--no-pace") {
       cl.options.noPace = true;
     } else if (a == "--frames" || a == "--seed") {

@@ -1,6 +1,6 @@
 #pragma once
 // The runner's command line:
-//   hearth [--headless] [--frames N] [--no-pace] [--seed N] GAMEFILE [-- game args]
+//   hearth [--headless] [--debug] [--frames N] [--no-pace] [--seed N] GAMEFILE [-- game args]
 //   hearth --eval FILE [--scripts DIR]
 //   hearth --list-functions
 //   hearth --help | --version

@@ -73,7 +73,8 @@ bool LoadGameData(CStream& stream) {
   RunnerState& runner = Runner();
   if (stream.ReadInteger() != kGameMagic) return Fail("Error: Not a valid game file.");
   if (stream.ReadInteger() != kGameVersion) return Fail("Error: Wrong version number.");
-  runner.DebugFlag = stream.ReadBoolean();
+  // --debug turns debug mode on for any game.
+  runner.DebugFlag = stream.ReadBoolean() || runner.options.debug;
   if (!ReadGameSettings(stream, runner.GameSettings)) return Fail("Error: Error in resource data.");
   ShowLoadingWindow(runner.DebugFlag);
   ReportProgress(1, "Reading data");

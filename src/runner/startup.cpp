@@ -22,6 +22,7 @@
 #include "code/variables.h"
 #include "graphics/screenshot.h"
 #include "runner/command_line.h"
+#include "runner/debug_window.h"
 #include "runner/game_loader.h"
 #include "base/executable_search.h"
 #include "base/messages.h"
@@ -117,6 +118,10 @@ bool LoadGameOrProject(const std::string& path) {
 void SetProjectPacker(ProjectPacker packer) { Packer() = packer; }
 
 bool StartLoadedGame() {
+  if (Runner().DebugFlag) {
+    RunDebugGame();
+    return true;
+  }
   RunGame();
   return true;
 }

@@ -17,6 +17,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -565,6 +566,61 @@ TEST(PlayerViewDemo, WindowShowsTheDemo) {
     return out.str();
   });
   EXPECT_EQ(problem, "");
+}
+
+// Debug mode: the debug window opens beside the game window, both drawn, and closing it
+// ends the game and the program.
+TEST(PlayerViewDebug, DebugWindowBesideTheGame) {
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  TempDir dir;
+  const fs::path game = WindowGame(dir.path(), R"("Scaling": 100)", kRoomSize);
+  XServer server(dir.path());
+  ASSERT_TRUE(server.Ready()) << "no X server came up:\n" << server.Failures();
+  Child runner({HearthExecutable(), "--debug", game.string()},
+               EnvironmentWith({"DISPLAY=" + server.Name(), "XAUTHORITY=" + server.AuthorityFile().string(),
+                                "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY=",
+                                "TMPDIR=" + dir.path().string(),
+                                std::string("LSAN_OPTIONS=suppressions=") + HEARTH_SOURCE_DIR + "/tests/lsan.supp"}),
+               dir.path() / "hearth.log");
+  XConnection x(server.Name(), server.Cookie());
+  ASSERT_TRUE(x) << "cannot connect to " << server.Name();
+  // The debug window's picture: its size and more than a blank background (text,
+  // buttons, the grid's lines).
+  const std::string problem = WaitForWindow(x.get(), runner, "Debug Information", [&](const Shown& s) -> std::string {
+    if (!s.viewable || !s.pixels) return "not shown yet";
+    std::ostringstream out;
+    if (s.width != 260 || s.height != 400) out << "  expected 260x400\n";
+    std::map<uint32_t, size_t> colors;
+    for (uint32_t c : s.pixels->rgb) ++colors[c];
+    size_t most = 0;
+    for (const auto& [c, n] : colors) most = std::max(most, n);
+    if (colors.size() < 4 || most * 100 > s.pixels->rgb.size() * 98) out << "  the window looks blank\n";
+    return out.str();
+  });
+  EXPECT_EQ(problem, "");
+  // The game window still shows the game beside it.
+  EXPECT_EQ(WaitForWindow(x.get(), runner, kCaption, [&](const Shown& s) -> std::string {
+              if (!s.viewable || !s.pixels) return "not shown yet";
+              return WrongPixels(*s.pixels, kRoomPixels);
+            }),
+            "");
+  // Closing the debug window ends the game, and with it the program.
+  Display* dpy = x.get();
+  const Window debug = FindNamed(dpy, DefaultRootWindow(dpy), "Debug Information");
+  ASSERT_NE(debug, 0u);
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = debug;
+  close.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(dpy, debug, False, NoEventMask, &close);
+  XFlush(dpy);
+  const auto deadline = Clock::now() + kPatience;
+  while (runner.Running() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(runner.Running()) << "the runner did not end when the debug window was closed";
+  EXPECT_NE(runner.Report().find("exited with status 0"), std::string::npos) << runner.Report();
 }
 
 }  // namespace

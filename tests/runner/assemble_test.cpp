@@ -87,8 +87,7 @@ TEST(Assembly, ResourceNamesOfEveryKindAreConstants) {
 
 TEST(Assembly, AbsentSubsystemsAreListedByName) {
   const auto absent = AbsentHooks();
-  for (const char* name : {"resource names: sounds", "saving: load game", "game information: show",
-                           "debug window: update"}) {
+  for (const char* name : {"resource names: sounds", "saving: load game", "game information: show"}) {
     EXPECT_NE(std::find(absent.begin(), absent.end(), name), absent.end()) << name;
   }
   // Particles are built: their hooks are the runner's own.

@@ -1,0 +1,2 @@
+n = 0;
+show_debug_message('debug build');
