@@ -1,7 +1,7 @@
 #pragma once
 // What rooms and the main loop need from subsystems above the world (particles and
-// effects, transitions, extension packages) and from some not built yet (the game
-// information window, saving, the debug window). An empty entry means the subsystem is absent and its work is
+// effects, transitions, extension packages, the debug window) and from some not built
+// yet (the game information window, saving). An empty entry means the subsystem is absent and its work is
 // skipped; the runner lists every such entry in one place and checks the others.
 
 #include <cstdint>
