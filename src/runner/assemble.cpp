@@ -10,6 +10,7 @@
 #include "graphics/room_frame.h"
 #include "graphics/sprite_drawing.h"
 #include "graphics/texture.h"
+#include "multiplayer/mp_state.h"
 #include "resources/background.h"
 #include "resources/font.h"
 #include "resources/path.h"
@@ -66,6 +67,7 @@ std::vector<Check> OwnedHooks() {
       {"graphics: room area reader", GetRoomAreaReader() != nullptr},
       {"graphics: textures of resources", GetTextureMaker().fromBitmap && GetTextureMaker().fromAlphaMap &&
                                               GetTextureMaker().free && GetTextureMaker().preload},
+      {"multiplayer: network pump", Hooks().pumpNetwork != nullptr},
   };
 }
 
@@ -122,6 +124,8 @@ void InstallHooks() {
   SetRoomAreaReader(&CurrentRoomArea);
   // Resources make their textures on the drawing device.
   SetTextureMaker(DeviceTextureMaker());
+  // Sessions stay alive between the game's own network calls.
+  Hooks().pumpNetwork = &PumpMultiplayer;
 }
 
 void AssembleRunner() {

@@ -8,6 +8,7 @@
 #include "code/function_misc.h"
 #include "code/function_registry.h"
 #include "datastructures/ds_functions.h"
+#include "multiplayer/mp_functions.h"
 #include "runner/included_files.h"
 #include "system/file_functions.h"
 #include "graphics/graphics_functions.h"
@@ -39,6 +40,7 @@ void RegisterAllFunctions() {
   RegisterCollisionFunctions();
   RegisterInputFunctions();
   RegisterRoomFunctions();
+  RegisterMultiplayerFunctions();
 }
 
 void RegisterBuiltinVariables() {

@@ -7,6 +7,7 @@
 #include "code/constants.h"
 #include "code/scripts.h"
 #include "graphics/prepare_graphics.h"
+#include "multiplayer/mp_state.h"
 #include "runner/game_loader.h"
 #include "runner/included_files.h"
 #include "runner/loading_window.h"
@@ -68,6 +69,7 @@ bool PrepareGame() {
 }
 
 void ShutdownGame() {
+  EndMultiplayer();  // the other players learn at once that this one has gone
   ShutdownGraphics();
   RemoveAllExportedFiles();
 }
