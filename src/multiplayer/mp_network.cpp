@@ -21,7 +21,7 @@ constexpr size_t kMaxInbox = 65536;  // a flood beyond this is dropped, not stor
 constexpr int kGoodbyeMs = 300;
 
 // The session whose host is being serviced: discovery questions arrive on its socket.
-NetSession* servicing = nullptr;
+thread_local NetSession* servicing = nullptr;
 
 int64_t NowMs() {
   using namespace std::chrono;
