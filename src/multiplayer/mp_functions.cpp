@@ -106,6 +106,8 @@ int32_t PlayerArgument(const RValue& player) {
 bool DataWrite(int32_t index, const RValue& value) {
   MultiplayerState& s = Multiplayer();
   if (!InSession() || index < 0 || index > kMaxDataIndex) return false;
+  // The host's order is everyone's: what it has passed on already comes before its own write.
+  if (s.net->hosting()) FetchMultiplayerMessages();
   NetMessage m;
   m.user = 0;
   m.id = index;

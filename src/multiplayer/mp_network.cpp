@@ -116,10 +116,12 @@ bool NetSession::Join(const FoundSession& session, const GameKey& game, std::str
 
 void NetSession::Leave() {
   if (!host_) return;
+  // Only once everything sent has been acknowledged: a goodbye that arrives together
+  // with the last messages would make the other end drop them.
   if (hosting_) {
-    for (auto& [peer, id] : peerIds_) enet_peer_disconnect(peer, 0);
+    for (auto& [peer, id] : peerIds_) enet_peer_disconnect_later(peer, 0);
   } else if (hostPeer_ && !lost_) {
-    enet_peer_disconnect(hostPeer_, 0);
+    enet_peer_disconnect_later(hostPeer_, 0);
   }
   enet_host_flush(host_);
   // Wait for the others to acknowledge, so that they learn of it at once rather than by time-out.

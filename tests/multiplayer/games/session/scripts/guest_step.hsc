@@ -15,16 +15,20 @@ if (phase == 1) {
   mplay_message_send_guaranteed(0, 9, 'wrote');
   wrote = 0;
   greeted = false;
+  done = false;
   phase = 2;
 }
-if (phase == 2) {
+if (phase >= 2) {
   while (mplay_message_receive(0)) {
     if (mplay_message_id() == 9) wrote += 1;
+    else if (mplay_message_id() == 8) done = true;
     else {
       say('got ' + string(mplay_message_id()) + ' ' + string(mplay_message_value()) + ' from ' + mplay_message_name());
       if (mplay_message_id() == 1) greeted = true;
     }
   }
+}
+if (phase == 2) {
   if (wrote < global.want - 1 || !greeted || mplay_data_read(1) != 100) exit;
   say('slot 1 = ' + string(mplay_data_read(1)) + ', slot 7 = ' + string(mplay_data_read(7)));
   mplay_message_send_guaranteed('host_missing', 1, 1);
@@ -32,7 +36,9 @@ if (phase == 2) {
   phase = 3;
 }
 if (phase == 3) {
-  // The guest named "a..." leaves first; the others wait for the host to go.
+  // Once the host has heard everyone, the guest named "a..." (or the only one) leaves;
+  // the others wait for the host to go.
+  if (!done) exit;
   if (string_char_at(global.me, 1) == 'a' || global.want == 2) {
     mplay_session_end();
     say('left, status ' + string(mplay_session_status()));

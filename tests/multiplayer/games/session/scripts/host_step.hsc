@@ -18,6 +18,7 @@ if (phase == 1) {
   }
   if (wrote < global.want - 1) exit;
   say('slot 7 = ' + string(mplay_data_read(7)));
+  mplay_message_send_guaranteed(0, 8, 'done');
   phase = 2;
 }
 if (phase == 2) {

@@ -1,0 +1,112 @@
+// Several copies of the runner play one session on the loopback address: the real
+// executable on a small game, each copy printing what it saw, tagged with its name.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <sstream>
+#include <thread>
+
+#include "free_port.h"
+#include "test_support.h"
+
+namespace hearth {
+namespace {
+
+using test::HearthExecutable;
+using test::RunProgramCapture;
+using test::RunResult;
+
+const std::string kGame = std::string(HEARTH_SOURCE_DIR) + "/tests/multiplayer/games/session";
+
+struct Player {
+  int exitCode = -1;
+  std::vector<std::string> lines;  // what the game printed, without the name
+  bool Saw(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+  std::string All() const {
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    return all;
+  }
+};
+
+std::future<Player> Start(const std::string& role, uint16_t port, const std::string& name, int players) {
+  return std::async(std::launch::async, [=] {
+    RunResult r = RunProgramCapture(HearthExecutable(), {"--headless", kGame, "--", role, std::to_string(port), name,
+                                                         std::to_string(players)});
+    Player p;
+    p.exitCode = r.exitCode;
+    std::istringstream in(r.out + r.err);
+    const std::string tag = name + ": ";
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with(tag)) p.lines.push_back(line.substr(tag.size()));
+    return p;
+  });
+}
+
+std::string SlotLine(const Player& p, const std::string& prefix) {
+  for (const std::string& l : p.lines)
+    if (l.starts_with(prefix)) return l.substr(prefix.size());
+  return "(none)";
+}
+
+TEST(SessionProcesses, TwoPlayersFindJoinTalkShareAndLeave) {
+  const uint16_t port = test::FreeUdpPort();
+  auto host = Start("host", port, "hal", 2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto guest = Start("guest", port, "bob", 2);
+  Player hal = host.get(), bob = guest.get();
+  EXPECT_EQ(hal.exitCode, 0);
+  EXPECT_EQ(bob.exitCode, 0);
+  // Both wrote slot 7 at once; whatever the host's order made of it, they agree.
+  const std::string slot = SlotLine(hal, "slot 7 = ");
+  EXPECT_TRUE(slot == "1" || slot == "128") << slot;
+  EXPECT_EQ(SlotLine(bob, "slot 1 = 100, slot 7 = "), slot);
+  EXPECT_EQ(hal.All(),
+            "hosting, status 1\n"
+            "players hal bob\n"
+            "got 5 hello all from bob from bob\n"
+            "slot 7 = " + slot + "\n"
+            "1 left in the session\n");
+  EXPECT_EQ(bob.All(),
+            "found arena\n"
+            "joined, status 2\n"
+            "first player bob, 2 players\n"
+            "got 1 welcome from hal from hal\n"
+            "slot 1 = 100, slot 7 = " + slot + "\n"
+            "left, status 0\n");
+}
+
+TEST(SessionProcesses, ThreePlayersBroadcastConvergeAndOutliveTheirHost) {
+  const uint16_t port = test::FreeUdpPort();
+  auto host = Start("host", port, "hal", 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto first = Start("guest", port, "ann", 3);
+  auto second = Start("guest", port, "ben", 3);
+  Player hal = host.get(), ann = first.get(), ben = second.get();
+  for (const Player* p : {&hal, &ann, &ben}) {
+    EXPECT_EQ(p->exitCode, 0);
+    for (const std::string& l : p->lines) EXPECT_FALSE(l.starts_with("timed out")) << l;
+  }
+  EXPECT_TRUE(hal.Saw("got 5 hello all from ann from ann")) << hal.All();
+  EXPECT_TRUE(hal.Saw("got 5 hello all from ben from ben")) << hal.All();
+  EXPECT_TRUE(ann.Saw("got 5 hello all from ben from ben")) << ann.All();
+  EXPECT_TRUE(ben.Saw("got 5 hello all from ann from ann")) << ben.All();
+  EXPECT_TRUE(ann.Saw("got 1 welcome from hal from hal")) << ann.All();
+  EXPECT_TRUE(ben.Saw("got 1 welcome from hal from hal")) << ben.All();
+  // All three wrote slot 7 at once; whatever the host's order made of it, they agree.
+  const std::string slot = SlotLine(hal, "slot 7 = ");
+  EXPECT_TRUE(slot == "1" || slot == "127" || slot == "128") << slot;
+  EXPECT_EQ(SlotLine(ann, "slot 1 = 100, slot 7 = "), slot);
+  EXPECT_EQ(SlotLine(ben, "slot 1 = 100, slot 7 = "), slot);
+  // Ann leaves; the host sees it and goes; Ben is left alone, unable to send, and the
+  // sender of his last message is no longer a player.
+  EXPECT_TRUE(ann.Saw("left, status 0")) << ann.All();
+  EXPECT_TRUE(hal.Saw("2 left in the session")) << hal.All();
+  EXPECT_TRUE(hal.Saw("ended, connection 0, session 0")) << hal.All();
+  EXPECT_TRUE(ben.Saw("alone, send 0, last from (unknown)")) << ben.All();
+  EXPECT_FALSE(ben.Saw("sent to nobody"));
+}
+
+}  // namespace
+}  // namespace hearth
