@@ -110,3 +110,42 @@ TEST(SessionProcesses, ThreePlayersBroadcastConvergeAndOutliveTheirHost) {
 
 }  // namespace
 }  // namespace hearth
+
+namespace hearth {
+namespace {
+
+std::vector<std::string> Lines(const RunResult& r) {
+  std::vector<std::string> lines;
+  std::istringstream in(r.out + r.err);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The example game of the README: two copies find each other and play.
+TEST(SessionProcesses, TheDuelExamplePlaysTwoCopies) {
+  const std::string game = std::string(HEARTH_SOURCE_DIR) + "/examples/duel";
+  const std::string address = "127.0.0.1:" + std::to_string(test::FreeUdpPort());
+  // Its font goes through fontconfig, whose process-long caches a leak check would report.
+  const std::vector<std::string> env = {"LSAN_OPTIONS=suppressions=" + std::string(HEARTH_SOURCE_DIR) +
+                                        "/tests/lsan.supp:print_suppressions=0"};
+  auto host = std::async(std::launch::async, [&] {
+    return RunProgramCapture(HearthExecutable(), {"--headless", "--frames", "150", game, "--", "host", address}, env);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  RunResult guest = RunProgramCapture(HearthExecutable(), {"--headless", "--frames", "45", game, "--", "join", address}, env);
+  RunResult hosted = host.get();
+  EXPECT_EQ(hosted.exitCode, 0);
+  EXPECT_EQ(guest.exitCode, 0);
+  std::vector<std::string> h = Lines(hosted), g = Lines(guest);
+  EXPECT_TRUE(Has(h, "waiting for a second player")) << hosted.out << hosted.err;
+  EXPECT_TRUE(Has(h, "playing with guest")) << hosted.out << hosted.err;
+  EXPECT_TRUE(Has(g, "joined duel")) << guest.out << guest.err;
+  EXPECT_TRUE(Has(g, "playing with host")) << guest.out << guest.err;
+}
+
+}  // namespace
+}  // namespace hearth
