@@ -65,6 +65,7 @@ bool NetSession::Host(uint16_t port, const GameKey& game, std::string_view sessi
   size_t peers = maxPlayers > 0 ? static_cast<size_t>(maxPlayers) : kUnlimitedPeers;  // one spare to refuse
   host_ = enet_host_create(&address, peers, kChannels, 0, 0);
   if (!host_) return false;
+  host_->maximumPacketSize = kMaxPacketSize;
   host_->intercept = &NetSession::Intercept;
   hosting_ = true;
   game_ = game;
@@ -80,6 +81,7 @@ bool NetSession::Join(const FoundSession& session, const GameKey& game, std::str
   if (host_ || !InitializeNetwork()) return false;
   host_ = enet_host_create(nullptr, 1, kChannels, 0, 0);
   if (!host_) return false;
+  host_->maximumPacketSize = kMaxPacketSize;
   game_ = game;
   instance_ = session.description.instance;
   sessionName_ = session.description.name;
@@ -280,7 +282,7 @@ void NetSession::ClientHandlePacket(const Packet& packet) {
       refused_ = true;
       break;
     case PacketKind::PlayerJoined:
-      if (!welcomed_ || packet.playerId == localId_) ++dropped_;
+      if (!welcomed_ || packet.playerId == localId_ || players_.size() >= kMaxRosterSize) ++dropped_;
       else players_.push_back({packet.playerId, packet.name});
       break;
     case PacketKind::PlayerLeft:

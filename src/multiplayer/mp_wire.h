@@ -16,9 +16,12 @@
 namespace hearth {
 
 inline constexpr size_t kMaxMessageString = 32000;   // longer strings are cut
-inline constexpr size_t kMaxPlayerName = 1024;       // names on the wire; longer are cut
-inline constexpr size_t kMaxSessionName = 1024;
-inline constexpr size_t kMaxRosterSize = 4096;
+inline constexpr size_t kMaxPlayerName = 256;        // names on the wire; longer are cut
+inline constexpr size_t kMaxSessionName = 256;
+inline constexpr size_t kMaxRosterSize = 1024;
+// Nothing legitimate is larger (a full roster is about 270 KB): bigger packets are refused
+// before they are put together.
+inline constexpr size_t kMaxPacketSize = 512 * 1024;
 
 // One message as the game sees it: player is the sender of a received message and the
 // receiver of one being sent; user 1 is a game message, 0 a shared data write (id is
