@@ -27,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string again;
     switch (p->kind) {
       case PacketKind::Hello: again = EncodeHello(p->game, p->instance, p->name); break;
-      case PacketKind::Welcome: again = EncodeWelcome(p->playerId, p->roster); break;
+      case PacketKind::Welcome: again = EncodeWelcome(p->playerId, p->moveHost, p->roster); break;
       case PacketKind::Refused: again = EncodeRefused(p->reason); break;
-      case PacketKind::PlayerJoined: again = EncodePlayerJoined({p->playerId, p->name}); break;
+      case PacketKind::PlayerJoined: again = EncodePlayerJoined(p->roster.front()); break;
+      case PacketKind::Rejoin: again = EncodeRejoin(p->instance, p->playerId); break;
       case PacketKind::PlayerLeft: again = EncodePlayerLeft(p->playerId); break;
       case PacketKind::Message: again = EncodeMessage(p->from, p->to, p->message); break;
     }

@@ -55,7 +55,7 @@ bool SessionCreate(std::string_view name, int32_t maxPlayers, std::string_view p
   MultiplayerState& s = Multiplayer();
   if (!Connected() || s.session != kSessionNone) return false;
   auto net = std::make_unique<NetSession>();
-  if (!net->Host(s.port, Runner().GameGuid, name, maxPlayers, playerName)) return false;
+  if (!net->Host(s.port, Runner().GameGuid, name, maxPlayers, playerName, s.moveHost)) return false;
   s.net = std::move(net);
   s.session = kSessionHosted;
   return true;

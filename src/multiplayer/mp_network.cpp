@@ -19,6 +19,7 @@ constexpr size_t kChannels = 2;
 constexpr size_t kUnlimitedPeers = 256;
 constexpr size_t kMaxInbox = 65536;  // a flood beyond this is dropped, not stored
 constexpr int kGoodbyeMs = 300;
+constexpr int kRejoinMs = 4000;
 
 // The session whose host is being serviced: discovery questions arrive on its socket.
 thread_local NetSession* servicing = nullptr;
@@ -47,7 +48,10 @@ NetSession::~NetSession() { Leave(); }
 void NetSession::Reset() {
   if (host_) enet_host_destroy(host_);
   host_ = nullptr;
-  hosting_ = lost_ = welcomed_ = refused_ = false;
+  hosting_ = lost_ = welcomed_ = refused_ = moveHost_ = migrated_ = rejoining_ = false;
+  hostId_ = 0;
+  rejoinDeadline_ = 0;
+  earlyRejoins_.clear();
   localId_ = 0;
   nextId_ = 1;
   players_.clear();
@@ -57,7 +61,7 @@ void NetSession::Reset() {
 }
 
 bool NetSession::Host(uint16_t port, const GameKey& game, std::string_view sessionName, int32_t maxPlayers,
-                      std::string_view playerName) {
+                      std::string_view playerName, bool moveHost) {
   if (host_ || !InitializeNetwork()) return false;
   ENetAddress address{};
   address.host = ENET_HOST_ANY;
@@ -72,14 +76,17 @@ bool NetSession::Host(uint16_t port, const GameKey& game, std::string_view sessi
   instance_ = NewInstance();
   sessionName_ = std::string(sessionName.substr(0, kMaxSessionName));
   maxPlayers_ = maxPlayers > 0 ? maxPlayers : 0;
+  moveHost_ = moveHost;
   localId_ = nextId_++;
+  hostId_ = localId_;
   players_.push_back({localId_, std::string(playerName.substr(0, kMaxPlayerName))});
   return true;
 }
 
 bool NetSession::Join(const FoundSession& session, const GameKey& game, std::string_view playerName, int timeoutMs) {
   if (host_ || !InitializeNetwork()) return false;
-  host_ = enet_host_create(nullptr, 1, kChannels, 0, 0);
+  // Room for the others, should the host move here.
+  host_ = enet_host_create(nullptr, kUnlimitedPeers, kChannels, 0, 0);
   if (!host_) return false;
   host_->maximumPacketSize = kMaxPacketSize;
   game_ = game;
@@ -122,6 +129,7 @@ void NetSession::Leave() {
   // with the last messages would make the other end drop them.
   if (hosting_) {
     for (auto& [peer, id] : peerIds_) enet_peer_disconnect_later(peer, 0);
+    for (auto& [peer, packet] : earlyRejoins_) enet_peer_disconnect_later(peer, 0);
   } else if (hostPeer_ && !lost_) {
     enet_peer_disconnect_later(hostPeer_, 0);
   }
@@ -180,14 +188,23 @@ void NetSession::Service(int timeoutMs) {
 void NetSession::Pump() {
   if (!host_) return;
   Service(0);
+  if (host_ && hosting_ && rejoinDeadline_ != 0 && NowMs() >= rejoinDeadline_) DropMissingPlayers();
   if (host_) enet_host_flush(host_);
 }
 
 void NetSession::HandleEvent(const ENetEvent& event) {
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
-      // A host hears of a newcomer; it counts as a player only once its hello is taken.
-      if (hosting_) enet_peer_timeout(event.peer, 32, 3000, 6000);
+      // A newcomer counts as a player only once its hello (or rejoin) is taken.
+      if (!hosting_ && event.peer == hostPeer_ && rejoining_) {
+        rejoining_ = false;
+        SendTo(hostPeer_, EncodeRejoin(instance_, localId_), true);
+        enet_host_flush(host_);
+      } else if (!hosting_ && !moveHost_) {
+        enet_peer_reset(event.peer);  // nobody but the host talks to a joined player
+        break;
+      }
+      enet_peer_timeout(event.peer, 32, 3000, 6000);
       break;
     case ENET_EVENT_TYPE_RECEIVE: {
       std::string_view bytes(reinterpret_cast<const char*>(event.packet->data), event.packet->dataLength);
@@ -211,11 +228,18 @@ void NetSession::HandlePacket(ENetPeer* peer, uint8_t channel, std::string_view 
   }
   if (hosting_) HostHandlePacket(peer, channel, *packet);
   else if (peer == hostPeer_) ClientHandlePacket(*packet);
+  else if (packet->kind == PacketKind::Rejoin && moveHost_ && earlyRejoins_.size() < kUnlimitedPeers)
+    earlyRejoins_.emplace_back(peer, *packet);  // another player saw the old host go first
   else ++dropped_;
 }
 
 void NetSession::HostHandlePacket(ENetPeer* peer, uint8_t channel, const Packet& packet) {
   auto known = peerIds_.find(peer);
+  if (packet.kind == PacketKind::Rejoin) {
+    if (known != peerIds_.end()) ++dropped_;
+    else AcceptRejoin(peer, packet);
+    return;
+  }
   if (packet.kind == PacketKind::Hello) {
     if (known != peerIds_.end()) {
       ++dropped_;
@@ -235,11 +259,11 @@ void NetSession::HostHandlePacket(ENetPeer* peer, uint8_t channel, const Packet&
       enet_peer_disconnect_later(peer, 0);
       return;
     }
-    RosterEntry joined{nextId_++, packet.name};
+    RosterEntry joined{nextId_++, packet.name, peer->address.host, peer->address.port};
     for (auto& [other, id] : peerIds_) SendTo(other, EncodePlayerJoined(joined), true);
     peerIds_[peer] = joined.id;
     players_.push_back(joined);
-    SendTo(peer, EncodeWelcome(joined.id, players_), true);
+    SendTo(peer, EncodeWelcome(joined.id, moveHost_, players_), true);
     return;
   }
   if (known == peerIds_.end() || packet.kind != PacketKind::Message) {
@@ -273,6 +297,8 @@ void NetSession::ClientHandlePacket(const Packet& packet) {
         return;
       }
       welcomed_ = true;
+      moveHost_ = packet.moveHost;
+      hostId_ = packet.roster.empty() ? 0 : packet.roster.front().id;
       localId_ = packet.playerId;
       players_.front().id = localId_;
       for (const RosterEntry& e : packet.roster)
@@ -283,7 +309,7 @@ void NetSession::ClientHandlePacket(const Packet& packet) {
       break;
     case PacketKind::PlayerJoined:
       if (!welcomed_ || packet.playerId == localId_ || players_.size() >= kMaxRosterSize) ++dropped_;
-      else players_.push_back({packet.playerId, packet.name});
+      else players_.push_back(packet.roster.front());
       break;
     case PacketKind::PlayerLeft:
       std::erase_if(players_, [&](const RosterEntry& e) { return e.id == packet.playerId && e.id != localId_; });
@@ -293,8 +319,66 @@ void NetSession::ClientHandlePacket(const Packet& packet) {
       else Deliver(packet.message);
       break;
     case PacketKind::Hello:
+    case PacketKind::Rejoin:
       ++dropped_;
       break;
+  }
+}
+
+void NetSession::MoveHost() {
+  std::erase_if(players_, [&](const RosterEntry& e) { return e.id == hostId_ && e.id != localId_; });
+  const RosterEntry* next = &players_.front();
+  for (const RosterEntry& e : players_)
+    if (e.id < next->id) next = &e;
+  migrated_ = true;
+  hostPeer_ = nullptr;
+  if (next->id == localId_) {
+    BecomeHost();
+    return;
+  }
+  ENetAddress address{};
+  address.host = next->host;
+  address.port = next->port;
+  hostId_ = next->id;
+  hostPeer_ = enet_host_connect(host_, &address, kChannels, 0);
+  rejoining_ = hostPeer_ != nullptr;
+  if (!hostPeer_) {
+    lost_ = true;
+    players_.resize(1);
+  }
+}
+
+void NetSession::BecomeHost() {
+  hosting_ = true;
+  hostId_ = localId_;
+  host_->intercept = &NetSession::Intercept;
+  for (const RosterEntry& e : players_) nextId_ = std::max(nextId_, e.id + 1);
+  rejoinDeadline_ = NowMs() + kRejoinMs;
+  for (auto& [peer, packet] : std::exchange(earlyRejoins_, {})) AcceptRejoin(peer, packet);
+}
+
+void NetSession::AcceptRejoin(ENetPeer* peer, const Packet& packet) {
+  bool member = packet.instance == instance_ && packet.playerId != localId_ &&
+                std::any_of(players_.begin(), players_.end(), [&](const RosterEntry& e) { return e.id == packet.playerId; });
+  bool taken = std::any_of(peerIds_.begin(), peerIds_.end(), [&](const auto& e) { return e.second == packet.playerId; });
+  if (!member || taken) {
+    ++dropped_;
+    enet_peer_disconnect_later(peer, 0);
+    return;
+  }
+  peerIds_[peer] = packet.playerId;
+}
+
+void NetSession::DropMissingPlayers() {
+  rejoinDeadline_ = 0;
+  std::vector<int32_t> gone;
+  for (const RosterEntry& e : players_) {
+    bool back = std::any_of(peerIds_.begin(), peerIds_.end(), [&](const auto& p) { return p.second == e.id; });
+    if (e.id != localId_ && !back) gone.push_back(e.id);
+  }
+  for (int32_t id : gone) {
+    std::erase_if(players_, [&](const RosterEntry& e) { return e.id == id; });
+    for (auto& [peer, otherId] : peerIds_) SendTo(peer, EncodePlayerLeft(id), true);
   }
 }
 
@@ -306,8 +390,13 @@ void NetSession::RemovePeer(ENetPeer* peer) {
     peerIds_.erase(known);
     std::erase_if(players_, [&](const RosterEntry& e) { return e.id == id; });
     for (auto& [other, otherId] : peerIds_) SendTo(other, EncodePlayerLeft(id), true);
-  } else if (peer == hostPeer_) {
-    // The host has gone: nobody is left to pass anything on.
+  } else if (peer != hostPeer_) {
+    std::erase_if(earlyRejoins_, [&](const auto& e) { return e.first == peer; });
+  } else if (moveHost_ && welcomed_ && !rejoining_) {
+    MoveHost();
+  } else {
+    // The host has gone (or the one it moved to cannot be reached): nobody is left to pass anything on.
+    rejoining_ = false;
     lost_ = true;
     hostPeer_ = nullptr;
     if (!players_.empty()) players_.resize(1);

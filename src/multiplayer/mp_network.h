@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <enet/enet.h>
@@ -32,8 +33,10 @@ class NetSession {
   NetSession& operator=(const NetSession&) = delete;
 
   // Opens a session on the port, the local player being its host.
+  // With moveHost, the player with the lowest id takes over when the host goes and the
+  // others reconnect to it.
   bool Host(uint16_t port, const GameKey& game, std::string_view sessionName, int32_t maxPlayers,
-            std::string_view playerName);
+            std::string_view playerName, bool moveHost = false);
   // Connects to a found session and waits (at most timeoutMs per stage) for the host
   // to take the local player in.
   bool Join(const FoundSession& session, const GameKey& game, std::string_view playerName, int timeoutMs);
@@ -57,6 +60,8 @@ class NetSession {
   std::deque<NetMessage>& inbox() { return inbox_; }
   // Packets refused as malformed, misaddressed or from strangers.
   uint64_t dropped() const { return dropped_; }
+  // True once after the host has moved: what was waiting for the old one will not come.
+  bool TakeMigrated() { return std::exchange(migrated_, false); }
 
   static int Intercept(ENetHost* host, ENetEvent* event);
 
@@ -66,6 +71,10 @@ class NetSession {
   void HostHandlePacket(ENetPeer* peer, uint8_t channel, const Packet& packet);
   void ClientHandlePacket(const Packet& packet);
   void RemovePeer(ENetPeer* peer);
+  void MoveHost();
+  void BecomeHost();
+  void AcceptRejoin(ENetPeer* peer, const Packet& packet);
+  void DropMissingPlayers();
   void Deliver(const NetMessage& message);
   bool SendTo(ENetPeer* peer, const std::string& bytes, bool guaranteed);
   bool AnswerQuery(ENetHost* host);
@@ -85,6 +94,12 @@ class NetSession {
   std::unordered_map<ENetPeer*, int32_t> peerIds_;  // host: peers that have joined
   ENetPeer* hostPeer_ = nullptr;                    // joined player: the host
   bool welcomed_ = false;
+  bool moveHost_ = false;
+  bool migrated_ = false;
+  bool rejoining_ = false;                 // connecting to the player the host moved to
+  int32_t hostId_ = 0;
+  int64_t rejoinDeadline_ = 0;             // new host: players not back by then are gone
+  std::vector<std::pair<ENetPeer*, Packet>> earlyRejoins_;  // arrived before we knew we host
   bool refused_ = false;
   std::deque<NetMessage> inbox_;
   uint64_t dropped_ = 0;

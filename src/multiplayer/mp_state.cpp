@@ -16,6 +16,7 @@ void FetchMultiplayerMessages() {
   MultiplayerState& s = Multiplayer();
   if (!s.net) return;
   s.net->Pump();
+  if (s.net->TakeMigrated()) s.pendingWrites.clear();  // the old host will not send them back
   std::deque<NetMessage>& inbox = s.net->inbox();
   const int32_t self = s.net->localId();
   while (!inbox.empty()) {

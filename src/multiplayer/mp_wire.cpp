@@ -70,6 +70,7 @@ class Reader {
     std::memcpy(v.data(), s.data(), v.size());
     return true;
   }
+  bool Entry(RosterEntry& e) { return I32(e.id) && Name(e.name, kMaxPlayerName) && U32(e.host) && U16(e.port); }
   std::string_view Rest() const { return bytes_; }
   bool AtEnd() const { return bytes_.empty(); }
 
@@ -133,16 +134,21 @@ std::string EncodeHello(const GameKey& game, const SessionInstance& instance, st
   return out;
 }
 
-std::string EncodeWelcome(int32_t yourId, const std::vector<RosterEntry>& roster) {
+static void PutEntry(std::string& out, const RosterEntry& e) {
+  PutI32(out, e.id);
+  PutName(out, e.name, kMaxPlayerName);
+  PutU32(out, e.host);
+  PutU16(out, e.port);
+}
+
+std::string EncodeWelcome(int32_t yourId, bool moveHost, const std::vector<RosterEntry>& roster) {
   std::string out;
   PutU8(out, static_cast<uint8_t>(PacketKind::Welcome));
   PutI32(out, yourId);
+  PutU8(out, moveHost ? 1 : 0);
   size_t count = roster.size() < kMaxRosterSize ? roster.size() : kMaxRosterSize;
   PutU16(out, static_cast<uint16_t>(count));
-  for (size_t i = 0; i < count; ++i) {
-    PutI32(out, roster[i].id);
-    PutName(out, roster[i].name, kMaxPlayerName);
-  }
+  for (size_t i = 0; i < count; ++i) PutEntry(out, roster[i]);
   return out;
 }
 
@@ -156,14 +162,21 @@ std::string EncodeRefused(RefuseReason reason) {
 std::string EncodePlayerJoined(const RosterEntry& player) {
   std::string out;
   PutU8(out, static_cast<uint8_t>(PacketKind::PlayerJoined));
-  PutI32(out, player.id);
-  PutName(out, player.name, kMaxPlayerName);
+  PutEntry(out, player);
   return out;
 }
 
 std::string EncodePlayerLeft(int32_t id) {
   std::string out;
   PutU8(out, static_cast<uint8_t>(PacketKind::PlayerLeft));
+  PutI32(out, id);
+  return out;
+}
+
+std::string EncodeRejoin(const SessionInstance& instance, int32_t id) {
+  std::string out;
+  PutU8(out, static_cast<uint8_t>(PacketKind::Rejoin));
+  out.append(reinterpret_cast<const char*>(instance.data()), instance.size());
   PutI32(out, id);
   return out;
 }
@@ -189,10 +202,13 @@ std::optional<Packet> ParsePacket(std::string_view bytes) {
       break;
     case PacketKind::Welcome: {
       uint16_t count = 0;
-      if (!r.I32(p.playerId) || !r.U16(count) || count > kMaxRosterSize) return std::nullopt;
+      uint8_t flags = 0;
+      if (!r.I32(p.playerId) || !r.U8(flags) || flags > 1 || !r.U16(count) || count > kMaxRosterSize)
+        return std::nullopt;
+      p.moveHost = flags == 1;
       for (uint16_t i = 0; i < count; ++i) {
         RosterEntry e;
-        if (!r.I32(e.id) || !r.Name(e.name, kMaxPlayerName)) return std::nullopt;
+        if (!r.Entry(e)) return std::nullopt;
         p.roster.push_back(std::move(e));
       }
       break;
@@ -203,8 +219,16 @@ std::optional<Packet> ParsePacket(std::string_view bytes) {
       p.reason = static_cast<RefuseReason>(reason);
       break;
     }
-    case PacketKind::PlayerJoined:
-      if (!r.I32(p.playerId) || !r.Name(p.name, kMaxPlayerName)) return std::nullopt;
+    case PacketKind::PlayerJoined: {
+      RosterEntry e;
+      if (!r.Entry(e)) return std::nullopt;
+      p.playerId = e.id;
+      p.name = e.name;
+      p.roster.push_back(std::move(e));
+      break;
+    }
+    case PacketKind::Rejoin:
+      if (!r.Instance(p.instance) || !r.I32(p.playerId)) return std::nullopt;
       break;
     case PacketKind::PlayerLeft:
       if (!r.I32(p.playerId)) return std::nullopt;

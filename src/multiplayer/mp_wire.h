@@ -44,6 +44,10 @@ using GameKey = std::array<uint8_t, 16>;  // which game a session plays
 struct RosterEntry {
   int32_t id = 0;
   std::string name;
+  // Where the host reaches this player (IPv4 in network order, port): where the others
+  // go when the host moves to it.
+  uint32_t host = 0;
+  uint16_t port = 0;
 };
 
 enum class PacketKind : uint8_t {
@@ -53,6 +57,7 @@ enum class PacketKind : uint8_t {
   PlayerJoined = 4,  // host to the others
   PlayerLeft = 5,
   Message = 6,       // sender id, receiver id (0: all), message record
+  Rejoin = 7,        // a player to the new host after the old one has gone: instance, id
 };
 
 enum class RefuseReason : uint8_t { WrongGame = 1, Full = 2, Closed = 3 };
@@ -62,7 +67,8 @@ struct Packet {
   GameKey game{};              // Hello
   SessionInstance instance{};  // Hello
   std::string name;            // Hello, PlayerJoined
-  int32_t playerId = 0;        // Welcome (yours), PlayerJoined, PlayerLeft
+  int32_t playerId = 0;        // Welcome (yours), PlayerJoined, PlayerLeft, Rejoin
+  bool moveHost = false;       // Welcome: the host moves to another player when it goes
   std::vector<RosterEntry> roster;  // Welcome
   RefuseReason reason = RefuseReason::Closed;  // Refused
   int32_t from = 0, to = 0;    // Message
@@ -70,7 +76,8 @@ struct Packet {
 };
 
 std::string EncodeHello(const GameKey& game, const SessionInstance& instance, std::string_view name);
-std::string EncodeWelcome(int32_t yourId, const std::vector<RosterEntry>& roster);
+std::string EncodeWelcome(int32_t yourId, bool moveHost, const std::vector<RosterEntry>& roster);
+std::string EncodeRejoin(const SessionInstance& instance, int32_t id);
 std::string EncodeRefused(RefuseReason reason);
 std::string EncodePlayerJoined(const RosterEntry& player);
 std::string EncodePlayerLeft(int32_t id);

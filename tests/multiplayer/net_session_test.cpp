@@ -110,6 +110,33 @@ TEST_F(NetSessionTest, MessagesGoThroughTheHostWithTheRealSender) {
   EXPECT_FALSE(ann.Send(0, m, true));
 }
 
+TEST_F(NetSessionTest, AMovingHostPassesTheSessionToTheOldestGuest) {
+  ASSERT_TRUE(host_.Host(port_, Game(1), "arena", 0, "hal", /*moveHost=*/true));
+  FoundSession found = FindOne(Game(1));
+  NetSession ann, ben;
+  ASSERT_TRUE(JoinWhileHostRuns(host_, ann, found, Game(1), "ann"));
+  ASSERT_TRUE(JoinWhileHostRuns(host_, ben, found, Game(1), "ben"));
+  ASSERT_TRUE(PumpUntil({&host_, &ann, &ben}, [&] { return ann.players().size() == 3; }));
+  const int32_t annId = ann.localId(), benId = ben.localId();
+
+  host_.Leave();
+  ASSERT_TRUE(PumpUntil({&ann, &ben}, [&] { return ann.hosting() && ben.players().size() == 2; }));
+  NetMessage m;
+  m.user = 1;
+  m.id = 3;
+  m.value = RValue("still here");
+  // Ben's first sends may fail while he reconnects; once one goes, it arrives from him.
+  bool sent = false;
+  ASSERT_TRUE(PumpUntil({&ann, &ben}, [&] { return sent || (sent = ben.Send(annId, m, true)); }));
+  ASSERT_TRUE(PumpUntil({&ann, &ben}, [&] { return ann.inbox().size() == 1; }));
+  EXPECT_EQ(ann.inbox()[0].player, benId);
+  EXPECT_TRUE(ann.Send(benId, m, true));
+  ASSERT_TRUE(PumpUntil({&ann, &ben}, [&] { return ben.inbox().size() == 1; }));
+  EXPECT_EQ(ben.inbox()[0].player, annId);
+  ASSERT_EQ(ben.players().size(), 2u);
+  EXPECT_FALSE(ben.lost());
+}
+
 TEST_F(NetSessionTest, HostilePacketsAreDroppedAndCounted) {
   ASSERT_TRUE(host_.Host(port_, Game(1), "arena", 0, "hal"));
   FoundSession found = FindOne(Game(1));
@@ -135,7 +162,7 @@ TEST_F(NetSessionTest, HostilePacketsAreDroppedAndCounted) {
   uint64_t before = host_.dropped();
   sendRaw(EncodeMessage(ann.localId(), 0, m));  // not joined: a stranger, whatever id it claims
   sendRaw(std::string("\x06\x01", 2));          // cut short
-  sendRaw(EncodeWelcome(1, {}));                // only a host sends that
+  sendRaw(EncodeWelcome(1, false, {}));                // only a host sends that
   ASSERT_TRUE(PumpUntil({&host_}, [&] {
     ENetEvent e;
     while (enet_host_service(raw, &e, 0) > 0) {}

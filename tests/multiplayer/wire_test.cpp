@@ -81,12 +81,21 @@ TEST(MultiplayerWire, SessionPacketsRoundTrip) {
   EXPECT_EQ(p->instance, instance);
   EXPECT_EQ(p->name, "ann");
 
-  p = ParsePacket(EncodeWelcome(3, {{1, "hal"}, {3, "ann"}}));
+  p = ParsePacket(EncodeWelcome(3, true, {{1, "hal", 0x0100007f, 9}, {3, "ann", 0, 0}}));
   ASSERT_TRUE(p);
   EXPECT_EQ(p->playerId, 3);
   ASSERT_EQ(p->roster.size(), 2u);
   EXPECT_EQ(p->roster[0].name, "hal");
   EXPECT_EQ(p->roster[1].id, 3);
+  EXPECT_TRUE(p->moveHost);
+  EXPECT_EQ(p->roster[0].host, 0x0100007fu);
+  EXPECT_EQ(p->roster[0].port, 9);
+
+  p = ParsePacket(EncodeRejoin(instance, 4));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->kind, PacketKind::Rejoin);
+  EXPECT_EQ(p->instance, instance);
+  EXPECT_EQ(p->playerId, 4);
 
   p = ParsePacket(EncodeMessage(5, 0, Message(1, 2, RValue("x"))));
   ASSERT_TRUE(p);
@@ -112,7 +121,7 @@ TEST(MultiplayerWire, DamagedPacketsAreRefused) {
   GameKey game{};
   SessionInstance instance{};
   std::string hello = EncodeHello(game, instance, "ann");
-  std::string welcome = EncodeWelcome(2, {{1, "hal"}, {2, "ann"}});
+  std::string welcome = EncodeWelcome(2, false, {{1, "hal", 0, 0}, {2, "ann", 0, 0}});
   std::string message = EncodeMessage(1, 0, Message(1, 1, RValue(2.0)));
   SessionDescription d;
   d.name = "arena";
@@ -126,8 +135,10 @@ TEST(MultiplayerWire, DamagedPacketsAreRefused) {
       {"hello cut", hello.substr(0, hello.size() - 1)},
       {"hello with a trailing byte", hello + "x"},
       {"hello name longer than the packet", hello.substr(0, 33) + std::string("\xff\x00", 2) + "ann"},
-      {"welcome roster count past the end", welcome.substr(0, 5) + std::string("\x40\x00", 2)},
-      {"welcome roster count above the limit", welcome.substr(0, 5) + std::string("\xff\xff", 2)},
+      {"welcome roster count past the end", welcome.substr(0, 6) + std::string("\x40\x00", 2)},
+      {"welcome with unknown flags", welcome.substr(0, 5) + "\x02" + welcome.substr(6)},
+      {"welcome roster count above the limit", welcome.substr(0, 6) + std::string("\xff\xff", 2)},
+      {"rejoin cut", EncodeRejoin(instance, 2).substr(0, 19)},
       {"refused without a reason", "\x03"},
       {"refused with an unknown reason", "\x03\x09"},
       {"player left cut", std::string("\x05\x01", 2)},
