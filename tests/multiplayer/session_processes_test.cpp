@@ -30,10 +30,11 @@ struct Player {
   }
 };
 
-std::future<Player> Start(const std::string& role, uint16_t port, const std::string& name, int players) {
+std::future<Player> Start(const std::string& role, uint16_t port, const std::string& name, int players,
+                          const std::string& mode = "") {
   return std::async(std::launch::async, [=] {
     RunResult r = RunProgramCapture(HearthExecutable(), {"--headless", kGame, "--", role, std::to_string(port), name,
-                                                         std::to_string(players)});
+                                                         std::to_string(players), mode});
     Player p;
     p.exitCode = r.exitCode;
     std::istringstream in(r.out + r.err);
@@ -106,6 +107,24 @@ TEST(SessionProcesses, ThreePlayersBroadcastConvergeAndOutliveTheirHost) {
   EXPECT_TRUE(hal.Saw("ended, connection 0, session 0")) << hal.All();
   EXPECT_TRUE(ben.Saw("alone, send 0, last from (unknown)")) << ben.All();
   EXPECT_FALSE(ben.Saw("sent to nobody"));
+}
+
+TEST(SessionProcesses, TwoGuestsPlayOnWhenAMovingHostGoes) {
+  const uint16_t port = test::FreeUdpPort();
+  auto host = Start("host", port, "hal", 3, "move");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto first = Start("guest", port, "ann", 3, "move");
+  auto second = Start("guest", port, "ben", 3, "move");
+  Player hal = host.get(), ann = first.get(), ben = second.get();
+  for (const Player* p : {&hal, &ann, &ben}) {
+    EXPECT_EQ(p->exitCode, 0);
+    for (const std::string& l : p->lines) EXPECT_FALSE(l.starts_with("timed out")) << l;
+  }
+  EXPECT_TRUE(hal.Saw("handed over")) << hal.All();
+  // After the host has gone the two guests still reach each other through the one it moved to.
+  EXPECT_TRUE(ann.Saw("got 4 after ben from ben")) << ann.All();
+  EXPECT_TRUE(ben.Saw("got 4 after ann from ann")) << ben.All();
+  EXPECT_TRUE(ann.Saw("the other has gone") != ben.Saw("the other has gone")) << ann.All() << ben.All();
 }
 
 }  // namespace

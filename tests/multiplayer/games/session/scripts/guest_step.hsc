@@ -18,7 +18,7 @@ if (phase == 1) {
   done = false;
   phase = 2;
 }
-if (phase >= 2) {
+if (phase == 2 || phase == 3) {
   while (mplay_message_receive(0)) {
     if (mplay_message_id() == 9) wrote += 1;
     else if (mplay_message_id() == 8) done = true;
@@ -39,6 +39,10 @@ if (phase == 3) {
   // Once the host has heard everyone, the guest named "a..." (or the only one) leaves;
   // the others wait for the host to go.
   if (!done) exit;
+  if (global.move) {
+    phase = 4;
+    exit;
+  }
   if (string_char_at(global.me, 1) == 'a' || global.want == 2) {
     mplay_session_end();
     say('left, status ' + string(mplay_session_status()));
@@ -47,5 +51,31 @@ if (phase == 3) {
   }
   if (mplay_player_find() > 1) exit;
   say('alone, send ' + string(mplay_message_send(0, 1, 1)) + ', last from ' + mplay_message_name());
+  game_end();
+}
+if (phase == 4) {
+  // The host has gone and passed the session to the guest with the lower id: that one
+  // answers, the other asks (again until its new host takes it).
+  if (mplay_player_find() != global.want - 1) exit;
+  new_host = mplay_player_id(0) < mplay_player_id(1);
+  asked = false;
+  phase = 5;
+}
+if (phase == 5) {
+  if (!new_host && !asked) asked = mplay_message_send_guaranteed(0, 4, 'after ' + global.me);
+  if (!mplay_message_receive(0)) exit;
+  say('got ' + string(mplay_message_id()) + ' ' + string(mplay_message_value()) + ' from ' + mplay_message_name());
+  if (new_host) {
+    mplay_message_send_guaranteed(mplay_message_player(), 4, 'after ' + global.me);
+    // Stay until the answer has been taken: the asker leaves first.
+    phase = 6;
+    exit;
+  }
+  mplay_session_end();
+  game_end();
+}
+if (phase == 6) {
+  if (mplay_player_find() > 1) exit;
+  say('the other has gone');
   game_end();
 }

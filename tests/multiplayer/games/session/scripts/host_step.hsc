@@ -21,6 +21,13 @@ if (phase == 1) {
   mplay_message_send_guaranteed(0, 8, 'done');
   phase = 2;
 }
+if (phase == 2 && global.move) {
+  // Everyone has heard everything: hand the session over by going.
+  mplay_end();
+  say('handed over');
+  game_end();
+  exit;
+}
 if (phase == 2) {
   // With two guests the host goes once the first has left: the other finds itself alone.
   stay = 1;
