@@ -11,6 +11,7 @@
 #include "graphics/room_frame.h"
 #include "graphics/sprite_drawing.h"
 #include "graphics/texture.h"
+#include "multiplayer/mp_state.h"
 #include "resources/background.h"
 #include "resources/font.h"
 #include "resources/path.h"
@@ -82,6 +83,7 @@ std::vector<Check> OwnedHooks() {
       {"effects: clear", Hooks().clearEffects != nullptr},
       {"transitions: prepare", Hooks().prepareTransition != nullptr},
       {"transitions: play", Hooks().playTransition != nullptr},
+      {"multiplayer: network pump", Hooks().pumpNetwork != nullptr},
   };
 }
 
@@ -142,6 +144,8 @@ void InstallHooks() {
   // The debug window follows every step; debug messages reach its messages window.
   Hooks().updateDebugWindow = &DebugAfterStep;
   SetDebugTextSink(&DebugMessage);
+  // Sessions stay alive between the game's own network calls.
+  Hooks().pumpNetwork = &PumpMultiplayer;
 }
 
 void AssembleRunner() {

@@ -9,6 +9,7 @@
 #include "code/function_registry.h"
 #include "datastructures/ds_functions.h"
 #include "extensions/external_functions.h"
+#include "multiplayer/mp_functions.h"
 #include "runner/included_files.h"
 #include "system/file_functions.h"
 #include "graphics/graphics_functions.h"
@@ -52,6 +53,7 @@ void RegisterAllFunctions() {
   RegisterSurfaceFunctions();
   RegisterTileFunctions();
   RegisterTransitionFunctions();
+  RegisterMultiplayerFunctions();
 }
 
 void RegisterBuiltinVariables() {

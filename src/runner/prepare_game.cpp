@@ -10,6 +10,7 @@
 #include "extensions/external_calls.h"
 #include "graphics/prepare_graphics.h"
 #include "particles/particle_state.h"
+#include "multiplayer/mp_state.h"
 #include "runner/game_loader.h"
 #include "runner/included_files.h"
 #include "runner/loading_window.h"
@@ -73,6 +74,7 @@ bool PrepareGame() {
 void ShutdownGame() {
   // Particle shapes hold textures: they go while the device still exists.
   ResetParticles();
+  EndMultiplayer();  // the other players learn at once that this one has gone
   ShutdownGraphics();
   RemoveAllExportedFiles();
   FreeAllExternalLibraries();

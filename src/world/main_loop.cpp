@@ -193,6 +193,7 @@ void HandleFunctionKeys() {
 
 void StepGame() {
   const WorldHooks& hooks = Hooks();
+  Call(hooks.pumpNetwork);
   if (hooks.stepSuspended && hooks.stepSuspended()) return;
   HandleFunctionKeys();
   StorePreviousPositions();

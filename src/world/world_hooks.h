@@ -33,6 +33,9 @@ struct WorldHooks {
 
   // The debug window.
   void (*updateDebugWindow)() = nullptr;
+
+  // Multiplayer: keeps the network serviced once a step.
+  void (*pumpNetwork)() = nullptr;
 };
 
 WorldHooks& Hooks();

@@ -1,0 +1,5 @@
+// Writes the status line to the debug output whenever it changes.
+if (status != shown) {
+  show_debug_message(status);
+  shown = status;
+}
