@@ -24,6 +24,8 @@
 #include "world/room_drawing.h"
 #include "world/time_line.h"
 #include "world/world_hooks.h"
+#include "sound/sound.h"
+#include "sound/sound_engine.h"
 
 namespace hearth {
 
@@ -56,6 +58,8 @@ std::vector<Check> OwnedHooks() {
       {"resource names: time lines", lookup(ResourceKind::TimeLine)},
       {"resource names: scripts", lookup(ResourceKind::Script)},
       {"resource names: rooms", lookup(ResourceKind::Room)},
+      {"resource names: sounds", lookup(ResourceKind::Sound)},
+      {"sound: advance", Hooks().advanceSound != nullptr},
       {"error headings: event names", names.eventName != nullptr},
       {"error headings: object names", names.objectName != nullptr},
       {"error headings: time line names", names.timeLineName != nullptr},
@@ -77,7 +81,6 @@ std::vector<Check> HooksOfAbsentSubsystems() {
   const ExtensionFunctionHooks& ext = ExtensionFunctions();
   const ParticleLayers& particles = GetParticleLayers();
   return {
-      {"resource names: sounds", GetResourceNameLookup(ResourceKind::Sound) != nullptr},
       {"particles: update", h.updateParticles != nullptr},
       {"particles: layers to draw", particles.highestDepth || particles.nextDepth || particles.drawAt},
       {"effects: clear", h.clearEffects != nullptr},
@@ -122,6 +125,9 @@ void InstallHooks() {
   SetRoomAreaReader(&CurrentRoomArea);
   // Resources make their textures on the drawing device.
   SetTextureMaker(DeviceTextureMaker());
+  // Sounds: their names are constants, and game time drives the mixer when nothing else does.
+  SetResourceNameLookup(ResourceKind::Sound, &FindSound);
+  Hooks().advanceSound = &AdvanceSound;
 }
 
 void AssembleRunner() {

@@ -18,6 +18,7 @@
 #include "world/instance_ops.h"
 #include "world/builtin_variables_world.h"
 #include "world/room_runtime.h"
+#include "sound/sound_functions.h"
 
 namespace hearth {
 
@@ -39,6 +40,7 @@ void RegisterAllFunctions() {
   RegisterCollisionFunctions();
   RegisterInputFunctions();
   RegisterRoomFunctions();
+  RegisterSoundFunctions();
 }
 
 void RegisterBuiltinVariables() {

@@ -33,6 +33,9 @@ struct WorldHooks {
 
   // The debug window.
   void (*updateDebugWindow)() = nullptr;
+
+  // Sound: one step of game time has passed.
+  void (*advanceSound)(double seconds) = nullptr;
 };
 
 WorldHooks& Hooks();
