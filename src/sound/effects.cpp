@@ -1,6 +1,7 @@
 #include "sound/effects.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -42,10 +43,21 @@ void ModulatedDelay::Process(float* frames, int count, int rate) {
   const double step = std::clamp(frequency, 0.0f, 10.0f) / rate;
   // The right channel's oscillator runs ahead by -180, -90, 0, 90 or 180 degrees.
   const double offset = (std::clamp(phase, 0, 4) - 2) * 0.25;
+  // The oscillator is evaluated once in 8 frames and followed linearly in between.
+  std::array<double, 2> d{}, dStep{};
   for (int i = 0; i < count; ++i) {
+    if ((i & 7) == 0) {
+      for (int c = 0; c < 2; ++c) {
+        const double phaseNow = lfo + (c == 1 ? offset : 0.0);
+        const double now = centre + swing * Wave(wave, phaseNow);
+        const double next = centre + swing * Wave(wave, phaseNow + 8 * step);
+        d[c] = now;
+        dStep[c] = (next - now) / 8;
+      }
+    }
     for (int c = 0; c < 2; ++c) {
-      const double d = centre + swing * Wave(wave, lfo + (c == 1 ? offset : 0.0));
-      const float delayed = lines[c].Read(std::max(1.0, d));
+      const float delayed = lines[c].Read(std::max(1.0, d[c]));
+      d[c] += dStep[c];
       float& x = frames[2 * i + c];
       lines[c].Write(x + delayed * fb);
       x = x * (1 - wet) + delayed * wet;
@@ -98,13 +110,17 @@ void Compressor::Process(float* frames, int count, int rate) {
   // The level is measured on the incoming signal and applied to the signal delayed by
   // the pre-delay, so that the gain is already down when a peak arrives.
   const double look = std::max(1, Frames(std::clamp(preDelayMs, 0.0f, 4.0f), rate));
+  float gain = makeup;
   for (int i = 0; i < count; ++i) {
     const float level = std::max(std::abs(frames[2 * i]), std::abs(frames[2 * i + 1]));
     const float k = level > envelope ? attack : release;
     envelope = k * envelope + (1 - k) * level;
-    const float db = 20.0f * std::log10(std::max(envelope, 1e-6f));
-    const float reduction = db > threshold ? (db - threshold) * slope : 0.0f;
-    const float gain = DbToGain(-reduction) * makeup;
+    // The gain follows the envelope at a control rate of one update in 8 frames.
+    if ((i & 7) == 0) {
+      const float db = 20.0f * std::log10(std::max(envelope, 1e-6f));
+      const float reduction = db > threshold ? (db - threshold) * slope : 0.0f;
+      gain = DbToGain(-reduction) * makeup;
+    }
     for (int c = 0; c < 2; ++c) {
       const float delayed = lines[c].Read(look);
       lines[c].Write(frames[2 * i + c]);

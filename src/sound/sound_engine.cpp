@@ -17,7 +17,7 @@ namespace hearth {
 
 namespace {
 
-constexpr int kDeviceBufferFrames = 512;  // about 11 ms at 48 kHz
+constexpr int kDeviceBufferFrames = 256;  // about 5 ms at 48 kHz
 
 struct SampleEntry {
   bool used = false;

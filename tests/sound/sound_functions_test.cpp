@@ -1,6 +1,9 @@
 // The sound functions as games call them, with the engine driven by game time.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "code/error_report.h"
 #include "runner/assemble.h"
 #include "sound/cd_audio.h"
@@ -157,6 +160,23 @@ TEST_F(SoundFunctions, PanEffectsAnd3DLeaveOtherKindsAlone) {
   float left = 0;
   for (int i = 0; i < 480; ++i) left = std::max(left, std::abs(out[2 * i]));
   EXPECT_NEAR(left, SoftLimit(1.0f), 0.01f);  // both still on the left at their own level, summed
+}
+
+TEST_F(SoundFunctions, OnTheAudioDeviceSoundsEndInRealTime) {
+  StartSound("", true);  // the tests run with SDL's dummy audio driver
+  if (CurrentSoundOutput() != SoundOutput::Device) GTEST_SKIP() << "no audio device, not even the dummy one";
+  const double id = Call("sound_add", {WavFile("a.wav"), 0, 1});
+  const auto start = std::chrono::steady_clock::now();
+  Call("sound_play", {id});
+  EXPECT_EQ(Call("sound_isplaying", {id}), 1);
+  while (Call("sound_isplaying", {id}) == 1 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    AdvanceSound(1.0);  // game time does not drive the device: no effect here
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(200));
+  EXPECT_LT(took, std::chrono::seconds(2));
+  StopSound();
 }
 
 TEST_F(SoundFunctions, WithoutACdDriveEveryAnswerIsEmpty) {
