@@ -73,7 +73,7 @@ std::vector<Check> OwnedHooks() {
   };
 }
 
-// The hooks of subsystems that do not exist yet (sound, particles and effects,
+// The hooks of subsystems that do not exist yet (particles and effects,
 // transitions, the game information window, extension packages, saving a running
 // game, the debug window): the one list of what is knowingly empty.
 std::vector<Check> HooksOfAbsentSubsystems() {

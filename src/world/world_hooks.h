@@ -1,7 +1,8 @@
 #pragma once
 // What rooms and the main loop need from subsystems that are not built yet (particles,
 // effects, transitions, the game information window, extension packages, saving, the
-// debug window). An empty entry means the subsystem is absent and its work is
+// debug window) and the hook through which game time drives the sound output. An
+// empty entry means the subsystem is absent and its work is
 // skipped; the runner lists every such entry in one place and checks the others.
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // The sound functions as games call them, with the engine driven by game time.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <thread>
 
@@ -163,7 +165,9 @@ TEST_F(SoundFunctions, PanEffectsAnd3DLeaveOtherKindsAlone) {
 }
 
 TEST_F(SoundFunctions, OnTheAudioDeviceSoundsEndInRealTime) {
-  StartSound("", true);  // the tests run with SDL's dummy audio driver
+  // SDL's dummy driver stands in for a sound card, unless another driver is chosen.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  StartSound("", true);
   if (CurrentSoundOutput() != SoundOutput::Device) GTEST_SKIP() << "no audio device, not even the dummy one";
   const double id = Call("sound_add", {WavFile("a.wav"), 0, 1});
   const auto start = std::chrono::steady_clock::now();
