@@ -22,10 +22,13 @@ struct Wav {
   int rate = 0;
   std::vector<int16_t> samples;  // interleaved stereo
   // The loudest sample in [from, to) seconds.
-  int Peak(double from, double to) const {
+  // The loudest sample in [from, to) seconds, of both sides or of one (0 left, 1 right).
+  int Peak(double from, double to, int side = -1) const {
     int peak = 0;
     const auto a = static_cast<size_t>(from * rate) * 2, b = std::min(samples.size(), static_cast<size_t>(to * rate) * 2);
-    for (size_t i = a; i < b; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    for (size_t i = a; i < b; ++i) {
+      if (side < 0 || static_cast<int>(i % 2) == side) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    }
     return peak;
   }
   double Seconds() const { return static_cast<double>(samples.size()) / 2 / rate; }
@@ -62,6 +65,29 @@ TEST(SoundGame, AudioOutHoldsWhatThePlayerHearsInGameTime) {
   EXPECT_EQ(wav.Peak(0.98, 1.45), 0);
   EXPECT_NEAR(wav.Peak(1.48, 1.7), 16000, 400);
   EXPECT_EQ(wav.Peak(1.75, 2.0), 0);
+}
+
+TEST(SoundGame, EffectsThreeDGlobalVolumeAndTheMissingCdDriveInAGame) {
+  test::TempDir dir;
+  const fs::path out = dir / "heard.wav";
+  const auto run = test::RunProgramCapture(
+      test::HearthExecutable(),
+      {"--headless", "--no-pace", "--audio-out", out.string(), (kGame.parent_path() / "sound_effects").string()},
+      {"TMPDIR=" + dir.path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "cd 0 0 []\nkinds 0 2\n");
+  const Wav wav = ReadWav(out);
+  ASSERT_EQ(wav.rate, 48000);
+  // The echo effect from the project's sound file: half dry, then half again 300 ms later.
+  EXPECT_NEAR(wav.Peak(0.0, 0.24), 8000, 200);
+  EXPECT_EQ(wav.Peak(0.26, 0.29), 0);
+  EXPECT_NEAR(wav.Peak(0.31, 0.54), 8000, 200);
+  EXPECT_EQ(wav.Peak(0.56, 0.95), 0);
+  // The 3D sound ten units to the right from step 30: a tenth, on the right only.
+  EXPECT_EQ(wav.Peak(1.0, 1.2, 0), 0);
+  EXPECT_NEAR(wav.Peak(1.0, 1.2, 1), 1600, 50);
+  // After the global volume went to 0 nothing is heard.
+  EXPECT_EQ(wav.Peak(1.3, 2.0), 0);
 }
 
 TEST(SoundGame, AnUnwritableAudioOutIsReportedAndTheGameRuns) {
