@@ -61,6 +61,11 @@ void WavWriter::Write(const float* frames, int64_t count) {
   }
   std::fwrite(buffer.data(), 1, used, file_);
   frames_ += count;
+  // The header always tells the length so far: a run that ends abruptly leaves a
+  // file that plays.
+  std::fseek(file_, 0, SEEK_SET);
+  WriteHeader(file_, rate_, frames_);
+  std::fseek(file_, 0, SEEK_END);
 }
 
 void WavWriter::Close() {
