@@ -48,9 +48,11 @@ struct Engine {
   std::string searchDirectory;
 };
 
+// Never destroyed: sounds in the resource list may free their samples while the
+// program's statics go away, in whatever order that happens.
 Engine& TheEngine() {
-  static Engine engine;
-  return engine;
+  static Engine* engine = new Engine;
+  return *engine;
 }
 
 void Pull(void* user, float* frames, int count) { static_cast<Mixer*>(user)->Render(frames, count); }
