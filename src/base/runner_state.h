@@ -22,6 +22,7 @@ struct RunOptions {
   int64_t seed = 0;          // random seed at every game start
   std::vector<std::string> gameArguments;  // what the game sees as its command line
   std::string programPath;                 // what the game sees as its own path
+  std::string audioOut;                    // WAV file that receives the mixed sound in game time
 };
 
 struct RunnerState {

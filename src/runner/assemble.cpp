@@ -29,6 +29,8 @@
 #include "world/time_line.h"
 #include "world/world_hooks.h"
 #include "particles/particle_functions.h"
+#include "sound/sound.h"
+#include "sound/sound_engine.h"
 
 namespace hearth {
 
@@ -64,6 +66,8 @@ std::vector<Check> OwnedHooks() {
       {"resource names: time lines", lookup(ResourceKind::TimeLine)},
       {"resource names: scripts", lookup(ResourceKind::Script)},
       {"resource names: rooms", lookup(ResourceKind::Room)},
+      {"resource names: sounds", lookup(ResourceKind::Sound)},
+      {"sound: advance", Hooks().advanceSound != nullptr},
       {"error headings: event names", names.eventName != nullptr},
       {"error headings: object names", names.objectName != nullptr},
       {"error headings: time line names", names.timeLineName != nullptr},
@@ -87,12 +91,11 @@ std::vector<Check> OwnedHooks() {
   };
 }
 
-// The hooks of subsystems that do not exist yet (sound, the game information window,
-// saving a running game): the one list of what is knowingly empty.
+// The hooks of subsystems that do not exist yet (the game information window, saving a
+// running game): the one list of what is knowingly empty.
 std::vector<Check> HooksOfAbsentSubsystems() {
   const WorldHooks& h = Hooks();
   return {
-      {"resource names: sounds", GetResourceNameLookup(ResourceKind::Sound) != nullptr},
       {"game information: step suspended", h.stepSuspended != nullptr},
       {"game information: show", h.showGameInformation != nullptr},
       {"saving: save game", h.saveGame != nullptr},
@@ -146,6 +149,9 @@ void InstallHooks() {
   SetDebugTextSink(&DebugMessage);
   // Sessions stay alive between the game's own network calls.
   Hooks().pumpNetwork = &PumpMultiplayer;
+  // Sounds: their names are constants, and game time drives the mixer when nothing else does.
+  SetResourceNameLookup(ResourceKind::Sound, &FindSound);
+  Hooks().advanceSound = &AdvanceSound;
 }
 
 void AssembleRunner() {

@@ -25,6 +25,8 @@ std::string UsageText() {
          "  --screenshot N:FILE  write the game region as PNG after step N is drawn\n"
          "  --input FILE     replay scripted input;  --record FILE  record the input\n"
          "  --debug          run in debug mode, with the debug window beside the game\n"
+         "  --audio-out FILE write the game's mixed sound to FILE (WAV) in game time:\n"
+         "                   each step adds 1/room_speed seconds; nothing goes to the device\n"
          "  --eval FILE      compile and run FILE as a program\n"
          "  --scripts DIR    with --eval: every DIR/NAME.hsc becomes the script NAME\n"
          "  --list-functions list every built-in function: index, name, argument count\n"
@@ -73,7 +75,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         cl.options.hasSeed = true;
         cl.options.seed = n;
       }
-    } else if (a == "--eval" || a == "--scripts" || a == "--screenshot" || a == "--input" || a == "--record") {
+    } else if (a == "--eval" || a == "--scripts" || a == "--screenshot" || a == "--input" || a == "--record" ||
+               a == "--audio-out") {
       const std::string* v = needValue(i, a);
       if (!v) return std::nullopt;
       if (a == "--eval") {
@@ -85,6 +88,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         cl.screenshots.push_back(*v);
       } else if (a == "--input") {
         cl.inputFile = *v;
+      } else if (a == "--audio-out") {
+        cl.options.audioOut = *v;
       } else {
         cl.recordFile = *v;
       }

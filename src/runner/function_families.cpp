@@ -25,6 +25,7 @@
 #include "world/builtin_variables_world.h"
 #include "world/room_runtime.h"
 #include "particles/particle_functions.h"
+#include "sound/sound_functions.h"
 
 namespace hearth {
 
@@ -54,6 +55,7 @@ void RegisterAllFunctions() {
   RegisterTileFunctions();
   RegisterTransitionFunctions();
   RegisterMultiplayerFunctions();
+  RegisterSoundFunctions();
 }
 
 void RegisterBuiltinVariables() {

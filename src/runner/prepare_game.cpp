@@ -18,6 +18,8 @@
 #include "base/runner_state.h"
 #include "world/action_list.h"
 #include "world/time_line.h"
+#include "sound/sound.h"
+#include "sound/sound_engine.h"
 
 namespace hearth {
 
@@ -32,6 +34,13 @@ struct PrepareStep {
 
 bool Nothing() { return true; }
 
+bool PrepareSoundSystem() {
+  const RunOptions& options = Runner().options;
+  StartSound(options.audioOut, !options.headless);
+  SetGlobalVolume(1.0);
+  return PrepareSounds();
+}
+
 // Steps whose subsystems do not exist yet do nothing; each subsystem puts its own
 // function in its row when it arrives.
 constexpr PrepareStep kSteps[] = {
@@ -41,7 +50,7 @@ constexpr PrepareStep kSteps[] = {
     {58, "Compiling scripts", &CompileScripts, "Failed to compile the scripts."},
     {70, "Compiling time line actions", &PrepareTimeLineActions, "Failed to compile the actions in the time lines."},
     {72, "Compiling object actions", &PrepareObjectActions, "Failed to compile the actions in the objects."},
-    {80, "Preparing sounds", &Nothing, "Failed to prepare the sounds."},
+    {80, "Preparing sounds", &PrepareSoundSystem, "Failed to prepare the sounds."},
     {90, "Preparing graphics", &PrepareGraphics, nullptr},
     {-1, nullptr, &Nothing, nullptr},  // input handlers
 };
@@ -63,6 +72,7 @@ bool PrepareGame() {
     if (step.percent >= 0) ReportProgress(step.percent, step.progress);
     if (!step.work()) {
       if (step.failure) ShowMessage(step.failure);
+      StopSound();
       return false;
     }
   }
@@ -76,6 +86,7 @@ void ShutdownGame() {
   ResetParticles();
   EndMultiplayer();  // the other players learn at once that this one has gone
   ShutdownGraphics();
+  StopSound();
   RemoveAllExportedFiles();
   FreeAllExternalLibraries();
 }

@@ -11,6 +11,7 @@
 #include "world/object.h"
 #include "world/room.h"
 #include "world/time_line.h"
+#include "sound/sound.h"
 
 namespace hearth {
 
@@ -30,7 +31,7 @@ bool ReadGameInformationSection(CStream& s) { return ReadGameInformation(s, Runn
 const std::array<SectionEntry, 14>& SectionTable() {
   static const std::array<SectionEntry, 14> table = {{
       {0, "Loading extension packages", &LoadExtensionPackages},
-      {5, "Loading sounds", &ReadEmptyCountedSection<kSoundsSectionVersion>},
+      {5, "Loading sounds", &LoadSounds},
       {10, "Loading sprites", &LoadSprites},
       {23, "Loading backgrounds", &LoadBackgrounds},
       {30, "Loading paths", &LoadPaths},

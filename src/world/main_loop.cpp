@@ -89,6 +89,13 @@ bool Phases() {
          phase([] { DispatchEvent(ev_step, kStepEnd); });
 }
 
+// Each step is 1/room_speed seconds of game time for the sound output.
+void AdvanceSoundOneStep() {
+  if (!Hooks().advanceSound) return;
+  const CRoom* room = CurrentRoom();
+  Hooks().advanceSound(1.0 / std::max(room ? room->room_speed : 30, 1));
+}
+
 bool FrameLimitReached() {
   const int64_t limit = Runner().options.frames;
   return limit >= 0 && StepsRun() >= limit;
@@ -230,6 +237,7 @@ void MainLoop() {
     try {
       BeforeStepInput();
       StepGame();
+      AdvanceSoundOneStep();
       SaveRequestedScreenshots(++StepsRun());
       // The step that reaches the --frames limit is the last one.
       if (FrameLimitReached()) game.NewRoomRequest = kRequestEndGame;
@@ -266,6 +274,7 @@ void SingleStep() {
   ProcessMessages();
   BeforeStepInput();
   StepGame();
+  AdvanceSoundOneStep();
   if (!RoomChangePending() && AutomaticDrawOn()) {
     PresentDeviceFrame();
     BeginDeviceFrame();

@@ -1,7 +1,8 @@
 #pragma once
 // What rooms and the main loop need from subsystems above the world (particles and
-// effects, transitions, extension packages, the debug window) and from some not built
-// yet (the game information window, saving). An empty entry means the subsystem is absent and its work is
+// effects, transitions, extension packages, the debug window, multiplayer, the sound
+// output driven by game time) and from some not built yet (the game information
+// window, saving). An empty entry means the subsystem is absent and its work is
 // skipped; the runner lists every such entry in one place and checks the others.
 
 #include <cstdint>
@@ -36,6 +37,8 @@ struct WorldHooks {
 
   // Multiplayer: keeps the network serviced once a step.
   void (*pumpNetwork)() = nullptr;
+  // Sound: one step of game time has passed.
+  void (*advanceSound)(double seconds) = nullptr;
 };
 
 WorldHooks& Hooks();

@@ -17,6 +17,7 @@
 #include "resources/path.h"
 #include "resources/sprite_list.h"
 #include "runner/assemble.h"
+#include "sound/sound.h"
 #include "world/event_names.h"
 #include "world/game_state.h"
 #include "world/input.h"
@@ -60,6 +61,7 @@ void ClearResourceLists() {
   Objects().Clear();
   TimeLines().Clear();
   Rooms().rooms.Clear();
+  Sounds().Clear();
 }
 
 TEST(Assembly, ResourceNamesOfEveryKindAreConstants) {
@@ -76,8 +78,9 @@ TEST(Assembly, ResourceNamesOfEveryKindAreConstants) {
   Objects().Add("obj_a", std::make_unique<CObject>());
   TimeLines().Add("tl_a", std::make_unique<CTimeLine>());
   Rooms().rooms.Add("rm_a", std::make_unique<CRoom>());
+  Sounds().Add("snd_a", std::make_unique<CSound>());
   for (const auto& [name, index] : std::vector<std::pair<const char*, double>>{
-           {"spr_a", 2}, {"bg_a", 2}, {"pth_a", 0}, {"fnt_a", 0}, {"obj_a", 0}, {"tl_a", 0}, {"rm_a", 0}}) {
+           {"spr_a", 2}, {"bg_a", 2}, {"pth_a", 0}, {"fnt_a", 0}, {"obj_a", 0}, {"tl_a", 0}, {"rm_a", 0}, {"snd_a", 0}}) {
     RValue value;
     EXPECT_TRUE(FindConstant(name, value)) << name;
     EXPECT_EQ(value.real, index) << name;
@@ -87,7 +90,7 @@ TEST(Assembly, ResourceNamesOfEveryKindAreConstants) {
 
 TEST(Assembly, AbsentSubsystemsAreListedByName) {
   const auto absent = AbsentHooks();
-  for (const char* name : {"resource names: sounds", "saving: load game", "game information: show"}) {
+  for (const char* name : {"saving: load game", "game information: show"}) {
     EXPECT_NE(std::find(absent.begin(), absent.end(), name), absent.end()) << name;
   }
   // Particles are built: their hooks are the runner's own.

@@ -21,6 +21,8 @@
 #include "runner/included_files.h"
 #include "base/messages.h"
 #include "resources/background.h"
+#include "sound/sound.h"
+#include "sounds_json.h"
 #include "resources/font.h"
 #include "resources/path.h"
 #include "resources/sprite_list.h"
@@ -72,10 +74,6 @@ NameTable NamesOf(const ResourceList<T>& list) {
   NameTable table;
   for (int i = 0; i < list.Count(); ++i) table.names.push_back(list.Exists(i) ? list.Name(i) : std::string());
   return table;
-}
-
-void RequireEmpty(const Fields& f, const NameTable& table, const char* key) {
-  if (!table.names.empty()) f.Fail(std::string("\"") + key + "\" are not supported by this version of hearth-pack");
 }
 
 std::array<uint8_t, 16> ReadGuid(const Fields& f) {
@@ -195,8 +193,8 @@ GameFileContents ReadProject(const fs::path& dir, const PackOptions& options) {
   names.timelines = ReadNameList(m, "timelines");
   names.objects = ReadNameList(m, "objects");
   names.rooms = ReadNameList(m, "rooms");
-  RequireEmpty(m, names.sounds, "sounds");
   game.SetSection(Section::Extensions, PackExtensions(m, dir));  // extension packages
+  game.SetSection(Section::Sounds, PackSounds(dir, names.sounds));
   game.SetSection(Section::Sprites, PackSprites(dir, names.sprites));
   game.SetSection(Section::Backgrounds, PackBackgrounds(dir, names.backgrounds));
   game.SetSection(Section::Paths, PackPaths(dir, names.paths));
@@ -339,16 +337,19 @@ void WriteProjectFromLoadedGame(const fs::path& dir) {
   WriteSettings(manifest, dir, runner.GameSettings);
 
   ProjectNames names;
+  names.sounds = NamesOf(Sounds());
   names.sprites = NamesOf(Sprites());
   names.backgrounds = NamesOf(Backgrounds());
   names.paths = NamesOf(Paths());
   names.fonts = NamesOf(Fonts());
   for (int32_t i = 0; i < ScriptCount(); ++i) names.scripts.names.push_back(ScriptExists(i) ? ScriptName(i) : "");
+  manifest["sounds"] = WriteNameList(names.sounds);
   manifest["sprites"] = WriteNameList(names.sprites);
   manifest["backgrounds"] = WriteNameList(names.backgrounds);
   manifest["paths"] = WriteNameList(names.paths);
   manifest["scripts"] = WriteNameList(names.scripts);
   manifest["fonts"] = WriteNameList(names.fonts);
+  UnpackSounds(dir);
   UnpackScripts(dir);
   UnpackSprites(dir);
   UnpackBackgrounds(dir);
