@@ -747,4 +747,22 @@ bool GlComposeToPixels(int clientWidth, int clientHeight, GlRect region, GlRect 
 int64_t GlDrawCallCount() { return D().drawCalls; }
 void GlResetDrawCallCount() { D().drawCalls = 0; }
 
+void GlCurrentTransforms(glm::mat4* world, glm::mat4* view, glm::mat4* clipProjection) {
+  const Device& d = D();
+  *world = d.world;
+  *view = d.view;
+  *clipProjection = DeviceToGl(d.viewport.w, d.viewport.h) * d.projection;
+}
+
+uint32_t GlBoundTexture() { return D().boundTexture; }
+
+void GlRestoreBindings() {
+  Device& d = D();
+  if (!d.context) return;
+  glBindVertexArray(d.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
+  glUseProgram(0);
+  d.currentProgram = 0;
+}
+
 }  // namespace hearth

@@ -93,4 +93,11 @@ bool GlComposeToPixels(int clientWidth, int clientHeight, GlRect region, GlRect 
 int64_t GlDrawCallCount();
 void GlResetDrawCallCount();
 
+// For the 3D path (gl_device_3d), which draws with a program and vertex array of its
+// own: the transforms with the projection already in GL's clip conventions, the
+// texture bound for the next primitive, and a way to hand GL back to this path.
+void GlCurrentTransforms(glm::mat4* world, glm::mat4* view, glm::mat4* clipProjection);
+uint32_t GlBoundTexture();
+void GlRestoreBindings();
+
 }  // namespace hearth

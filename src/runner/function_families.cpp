@@ -12,6 +12,7 @@
 #include "runner/included_files.h"
 #include "system/file_functions.h"
 #include "graphics/graphics_functions.h"
+#include "graphics3d/graphics_3d.h"
 #include "world/event_dispatch.h"
 #include "world/function_collision.h"
 #include "world/function_input.h"
@@ -47,6 +48,7 @@ void RegisterAllFunctions() {
   RegisterTimingFunctions();
   RegisterExternalFunctions();
   RegisterParticleFunctions();
+  Register3DFunctions();
 }
 
 void RegisterBuiltinVariables() {

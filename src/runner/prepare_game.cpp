@@ -9,6 +9,8 @@
 #include "extensions/extension_packages.h"
 #include "extensions/external_calls.h"
 #include "graphics/prepare_graphics.h"
+#include "graphics3d/graphics_3d.h"
+#include "graphics3d/model_3d.h"
 #include "particles/particle_state.h"
 #include "runner/game_loader.h"
 #include "runner/included_files.h"
@@ -73,6 +75,8 @@ bool PrepareGame() {
 void ShutdownGame() {
   // Particle shapes hold textures: they go while the device still exists.
   ResetParticles();
+  ClearModels();
+  ResetGraphics3D();
   ShutdownGraphics();
   RemoveAllExportedFiles();
   FreeAllExternalLibraries();
