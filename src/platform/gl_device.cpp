@@ -397,8 +397,15 @@ GLenum ModeOf(Batch b) {
   }
 }
 
+void (*g_queuedDrawFlush)() = nullptr;
+
+inline void FlushQueuedDraws() {
+  if (g_queuedDrawFlush) g_queuedDrawFlush();
+}
+
 // Makes the open batch accept the next primitive: same class, same texture.
 inline TexturedVertex* Reserve(Batch kind, size_t count) {
+  FlushQueuedDraws();
   Device& d = D();
   if (d.batch != kind || d.batchTexture != d.boundTexture) {
     GlFlush();
@@ -542,6 +549,7 @@ void GlUploadTexture(uint32_t texture, int x, int y, int width, int height, cons
 void GlDeleteTexture(uint32_t texture) {
   Device& d = D();
   if (!d.context || !texture) return;
+  FlushQueuedDraws();
   if (d.batchTexture == texture) GlFlush();
   if (d.boundTexture == texture) d.boundTexture = 0;
   GLuint t = texture;
@@ -651,6 +659,7 @@ void GlClear(bool color, uint32_t argb, bool depth, float z) {
 }
 
 void GlFlush() {
+  FlushQueuedDraws();
   Device& d = D();
   if (d.vertices.empty() || !d.context) {
     d.vertices.clear();
@@ -755,6 +764,8 @@ void GlCurrentTransforms(glm::mat4* world, glm::mat4* view, glm::mat4* clipProje
 }
 
 uint32_t GlBoundTexture() { return D().boundTexture; }
+
+void GlSetQueuedDrawFlush(void (*flush)()) { g_queuedDrawFlush = flush; }
 
 void GlRestoreBindings() {
   Device& d = D();

@@ -99,5 +99,8 @@ void GlResetDrawCallCount();
 void GlCurrentTransforms(glm::mat4* world, glm::mat4* view, glm::mat4* clipProjection);
 uint32_t GlBoundTexture();
 void GlRestoreBindings();
+// The 3D path queues its primitives too: this path hands it the turn (through `flush`)
+// before it queues, draws, reads or changes anything, so that order is kept.
+void GlSetQueuedDrawFlush(void (*flush)());
 
 }  // namespace hearth

@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
@@ -110,15 +112,19 @@ struct Lights {
   std::array<bool, kMaxLights> enabled{};
 };
 
+enum class Batch { None, Points, Lines, Triangles };
+
 struct Device3D {
   SDL_GLContext context = nullptr;  // what the objects below belong to
   Program smooth, flat;
   GLuint vao = 0, vbo = 0;
   Lights lights;
-  // Strips and fans become triangle lists so that every triangle keeps one winding
-  // and flat shading takes each triangle's first vertex, as on the 2D path.
-  std::array<Vertex3D, 3 * 1024> expanded{};
-  int64_t drawCalls = 0;
+  // Primitives queued while texture, state and transforms stay the same.
+  std::vector<Vertex3D> queued;
+  Batch batch = Batch::None;
+  uint32_t batchTexture = 0;
+  bool holding = false;
+  int64_t primitives = 0;
 };
 
 Device3D& D() {
@@ -184,6 +190,8 @@ bool Build(Program& p, bool flat) {
   return true;
 }
 
+void FlushQueued();
+
 // The GL objects of this path for the current context; rebuilt when the device was
 // opened anew (the old ones went with the old context).
 bool Ready() {
@@ -214,6 +222,9 @@ bool Ready() {
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex3D, u)));
   GlRestoreBindings();
+  d.queued.clear();
+  d.queued.reserve(3 * 4096);
+  GlSetQueuedDrawFlush(FlushQueued);
   return true;
 }
 
@@ -267,93 +278,130 @@ void Upload(const Program& p, const GlRenderState& s, bool textured) {
   glUniform4fv(p.lightFalloff, n, glm::value_ptr(falloff[0]));
 }
 
-// The vertices as GL draws them and its mode; 0 vertices when nothing is drawn.
-int Expand(PrimitiveKind kind, const Vertex3D* v, int n, const Vertex3D** out, GLenum* mode) {
-  Vertex3D* e = D().expanded.data();
-  const int limit = static_cast<int>(D().expanded.size()) / 3 + 2;
-  if (n > limit) n = limit;
-  switch (kind) {
-    case PrimitiveKind::PointList:
-      *out = v;
-      *mode = GL_POINTS;
-      return n;
-    case PrimitiveKind::LineList:
-      *out = v;
-      *mode = GL_LINES;
-      return n / 2 * 2;
-    case PrimitiveKind::LineStrip:
-      *out = v;
-      *mode = GL_LINE_STRIP;
-      return n >= 2 ? n : 0;
-    case PrimitiveKind::TriangleList:
-      *out = v;
-      *mode = GL_TRIANGLES;
-      return n / 3 * 3;
-    case PrimitiveKind::TriangleStrip: {
-      int k = 0;
-      for (int i = 0; i + 2 < n; ++i) {
-        // Every other triangle of a strip is reversed to keep one winding.
-        e[k++] = v[i % 2 == 0 ? i : i + 1];
-        e[k++] = v[i % 2 == 0 ? i + 1 : i];
-        e[k++] = v[i + 2];
-      }
-      *out = e;
-      *mode = GL_TRIANGLES;
-      return k;
-    }
-    case PrimitiveKind::TriangleFan: {
-      int k = 0;
-      for (int i = 1; i + 1 < n; ++i) {
-        e[k++] = v[0];
-        e[k++] = v[i];
-        e[k++] = v[i + 1];
-      }
-      *out = e;
-      *mode = GL_TRIANGLES;
-      return k;
-    }
+GLenum ModeOf(Batch b) {
+  switch (b) {
+    case Batch::Points: return GL_POINTS;
+    case Batch::Lines: return GL_LINES;
+    default: return GL_TRIANGLES;
   }
-  return 0;
+}
+
+// Draws what is queued, in the state and transforms of the moment: everything that
+// changes them flushes first.
+void FlushQueued() {
+  Device3D& d = D();
+  if (d.queued.empty() || d.holding) return;
+  if (SDL_GL_GetCurrentContext() != d.context || !GlIsOpen() || !d.smooth.id) {
+    d.queued.clear();
+    return;
+  }
+  const GlRenderState& s = GlCurrentRenderState();
+  const Program& p = s.flatShading ? d.flat : d.smooth;
+  glUseProgram(p.id);
+  Upload(p, s, d.batchTexture != 0);
+  glBindTexture(GL_TEXTURE_2D, d.batchTexture);
+  glBindVertexArray(d.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.queued.size() * sizeof(Vertex3D)), d.queued.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(ModeOf(d.batch), 0, static_cast<GLsizei>(d.queued.size()));
+  d.queued.clear();
+  GlRestoreBindings();
+}
+
+// Room for `count` more vertices of one class in the queue; the queue is drawn first
+// when the class or the texture changes.
+Vertex3D* Queue(Batch kind, size_t count) {
+  Device3D& d = D();
+  const uint32_t texture = GlBoundTexture();
+  if (d.batch != kind || d.batchTexture != texture) {
+    FlushQueued();
+    d.batch = kind;
+    d.batchTexture = texture;
+  }
+  ++d.primitives;
+  const size_t at = d.queued.size();
+  d.queued.resize(at + count);
+  return d.queued.data() + at;
 }
 
 }  // namespace
 
-void GlDraw3D(PrimitiveKind kind, const Vertex3D* vertices, int count) {
-  if (count <= 0 || !Ready()) return;
-  const Vertex3D* draw = nullptr;
-  GLenum mode = GL_TRIANGLES;
-  const int n = Expand(kind, vertices, count, &draw, &mode);
-  if (n <= 0) return;
-  GlFlush();  // what 2D drawing queued comes first
+void GlDraw3D(PrimitiveKind kind, const Vertex3D* v, int n) {
+  if (n <= 0 || !Ready()) return;
   Device3D& d = D();
-  const GlRenderState& s = GlCurrentRenderState();
-  const Program& p = s.flatShading ? d.flat : d.smooth;
-  const uint32_t texture = GlBoundTexture();
-  glUseProgram(p.id);
-  Upload(p, s, texture != 0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glBindVertexArray(d.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex3D)), draw, GL_STREAM_DRAW);
-  glDrawArrays(mode, 0, n);
-  ++d.drawCalls;
-  GlRestoreBindings();
+  // What 2D drawing queued comes first; holding keeps that flush from drawing this queue.
+  d.holding = true;
+  GlFlush();
+  d.holding = false;
+  switch (kind) {
+    case PrimitiveKind::PointList: {
+      std::copy(v, v + n, Queue(Batch::Points, n));
+      break;
+    }
+    case PrimitiveKind::LineList: {
+      const int lines = n / 2;
+      if (lines > 0) std::copy(v, v + 2 * lines, Queue(Batch::Lines, 2 * lines));
+      break;
+    }
+    case PrimitiveKind::LineStrip: {
+      if (n < 2) break;
+      Vertex3D* out = Queue(Batch::Lines, 2 * (n - 1));
+      for (int i = 0; i + 1 < n; ++i) {
+        *out++ = v[i];
+        *out++ = v[i + 1];
+      }
+      break;
+    }
+    case PrimitiveKind::TriangleList: {
+      const int tris = n / 3;
+      if (tris > 0) std::copy(v, v + 3 * tris, Queue(Batch::Triangles, 3 * tris));
+      break;
+    }
+    // Strips and fans become triangle lists: every triangle keeps one winding and
+    // flat shading takes each triangle's first vertex, as on the 2D path.
+    case PrimitiveKind::TriangleStrip: {
+      if (n < 3) break;
+      Vertex3D* out = Queue(Batch::Triangles, 3 * (n - 2));
+      for (int i = 0; i + 2 < n; ++i) {
+        *out++ = v[i % 2 == 0 ? i : i + 1];
+        *out++ = v[i % 2 == 0 ? i + 1 : i];
+        *out++ = v[i + 2];
+      }
+      break;
+    }
+    case PrimitiveKind::TriangleFan: {
+      if (n < 3) break;
+      Vertex3D* out = Queue(Batch::Triangles, 3 * (n - 2));
+      for (int i = 1; i + 1 < n; ++i) {
+        *out++ = v[0];
+        *out++ = v[i];
+        *out++ = v[i + 1];
+      }
+      break;
+    }
+  }
 }
 
 void GlSetLight(int index, const GlLight& light) {
   if (index < 0 || index >= kMaxLights) return;
+  FlushQueued();
   D().lights.light[index] = light;
 }
 
 void GlEnableLight(int index, bool on) {
   if (index < 0 || index >= kMaxLights) return;
+  FlushQueued();
   D().lights.enabled[index] = on;
 }
 
 bool GlLightEnabled(int index) { return index >= 0 && index < kMaxLights && D().lights.enabled[index]; }
 
-void GlResetLights() { D().lights = Lights{}; }
+void GlResetLights() {
+  FlushQueued();
+  D().lights = Lights{};
+}
 
-int64_t GlDraw3DCallCount() { return D().drawCalls; }
+int64_t GlPrimitive3DCount() { return D().primitives; }
 
 }  // namespace hearth

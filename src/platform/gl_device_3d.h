@@ -1,8 +1,8 @@
 #pragma once
 // Lit 3D drawing on the GL device: vertices with normals, and the device's lights
 // evaluated per vertex the way a fixed-function pipeline does (the vertex colour is
-// the diffuse material; no ambient material and no specular). Primitives go to GL at
-// once, after whatever 2D batch is pending, in the render state of the 2D path.
+// the diffuse material; no ambient material and no specular), in the render state of
+// the 2D path.
 
 #include <cstdint>
 
@@ -31,6 +31,8 @@ struct GlLight {
   float attenuation0 = 0.0f, attenuation1 = 0.0f, attenuation2 = 0.0f;
 };
 
+// Queued and drawn in order with the 2D path's primitives; texture, state, transform
+// and light changes draw what is queued first.
 void GlDraw3D(PrimitiveKind kind, const Vertex3D* vertices, int count);
 // Indices outside 0 .. kMaxLights - 1 are ignored.
 void GlSetLight(int index, const GlLight& light);
@@ -38,6 +40,7 @@ void GlEnableLight(int index, bool on);
 bool GlLightEnabled(int index);
 // Every light undefined and off (a device reset).
 void GlResetLights();
-int64_t GlDraw3DCallCount();
+// Primitives GlDraw3D accepted since start (tests).
+int64_t GlPrimitive3DCount();
 
 }  // namespace hearth

@@ -236,12 +236,12 @@ TEST_F(Graphics3DTest, BuilderKeepsAtMostOneThousandAndOneVerticesAndDrawsAgain)
   EXPECT_EQ(Graphics3D().Primitive3DCount, 1001);
   Begin3D(static_cast<int>(PrimitiveKind::TriangleStrip), -1);
   AddVertex3D(1, 1, 0, 0, 0, 0, kRed, 0, 0);
-  const int64_t before = GlDraw3DCallCount();
+  const int64_t before = GlPrimitive3DCount();
   End3D();  // a strip of one vertex is nothing
   Begin3D(9, -1);
   AddVertex3D(1, 1, 0, 0, 0, 0, kRed, 0, 0);
   End3D();  // no such kind
-  EXPECT_EQ(GlDraw3DCallCount(), before);
+  EXPECT_EQ(GlPrimitive3DCount(), before);
 }
 
 // The vertex lists the round shapes leave in the builder show their step counts.
@@ -253,9 +253,9 @@ TEST_F(Graphics3DTest, RoundShapesClampTheirStepsAndBuildTheirBands) {
     DrawCylinder(2, 2, 0, 14, 14, 10, -1, 1, 1, true, c.steps);
     EXPECT_EQ(Graphics3D().Primitive3DCount, c.capVertices) << c.steps;  // the bottom cap came last
   }
-  const int64_t before = GlDraw3DCallCount();
+  const int64_t before = GlPrimitive3DCount();
   DrawEllipsoid(2, 2, 0, 14, 14, 10, -1, 1, 1, 24);
-  EXPECT_EQ(GlDraw3DCallCount() - before, 12);
+  EXPECT_EQ(GlPrimitive3DCount() - before, 12);
   EXPECT_EQ(Graphics3D().Primitive3DCount, 50);
   DrawCone(2, 2, 0, 14, 14, 10, -1, 1, 1, false, 8);
   EXPECT_EQ(Graphics3D().Primitive3DKind, static_cast<int>(PrimitiveKind::TriangleStrip));  // no cap
@@ -264,9 +264,9 @@ TEST_F(Graphics3DTest, RoundShapesClampTheirStepsAndBuildTheirBands) {
 
 TEST_F(Graphics3DTest, AWallWithoutLengthDrawsNothingAndKeepsTheRepeatSetting) {
   SetTextureRepeat(true);
-  const int64_t before = GlDraw3DCallCount();
+  const int64_t before = GlPrimitive3DCount();
   DrawWall(5, 5, 0, 5, 5, 10, -1, 1, 1);
-  EXPECT_EQ(GlDraw3DCallCount(), before);
+  EXPECT_EQ(GlPrimitive3DCount(), before);
   EXPECT_TRUE(Settings().Repeat);
   SetTextureRepeat(false);
 }
