@@ -205,6 +205,8 @@ TEST_F(Graphics3DTest, RotationTurnsTheD3DWayAndAddedTranslationMovesTheResult) 
   AddVertex3D(4, 0, 0, 0, 0, 0, kRed, 0, 0);
   End3D();
   EXPECT_EQ(Pixel(8, 4), 0xFF0000u) << Coverage();
+  // An axis of no length names no rotation (normalising it would spread NaNs over everything).
+  EXPECT_EQ(RotationAxisDegrees(0, 0, 0, 45), mat::Identity());
 }
 
 TEST_F(Graphics3DTest, TransformStackHoldsAThousandAndOneEntries) {
