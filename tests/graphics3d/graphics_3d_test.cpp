@@ -291,3 +291,37 @@ TEST_F(Graphics3DTest, VertexFunctionsTakeTheDrawingColourOrTheirOwn) {
 
 }  // namespace
 }  // namespace hearth
+
+namespace hearth {
+namespace {
+
+// 3D primitives wait in a queue: whatever is drawn or changed after them must not
+// overtake them or reach back into them.
+TEST_F(Graphics3DTest, QueuedPrimitivesKeepTheirOrderAndTheirState) {
+  SetHidden(false);  // the order of drawing alone decides
+  RedBlock();
+  DrawRectangle(6, 6, 9, 9, false, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00);
+  EXPECT_EQ(Pixel(7, 7), 0x00FF00u);  // the 2D rectangle came later
+  EXPECT_EQ(Pixel(5, 5), 0xFF0000u);
+
+  SetHidden(true);  // without it the unlit back face would cover the lit front one
+  SetTextureRepeat(true);  // shapes then change no state, and their primitives share one queue
+  SetLighting(true);
+  DefineDirectionalLight(0, 0, 0, 1, 0xFFFFFF);
+  EnableLight(0, true);
+  SetDrawColor(kGameRed);
+  DrawBlock(0, 0, 0, 4, 4, 1, -1, 1, 1);
+  EnableLight(0, false);  // too late for the block before
+  DrawBlock(12, 12, 0, 16, 16, 1, -1, 1, 1);
+  SetWorld(mat::Translation(0, 12, 0));
+  SetLighting(false);
+  DrawBlock(0, 0, 0, 4, 4, 1, -1, 1, 1);
+  EXPECT_EQ(Pixel(1, 1), 0xFF0000u);    // lit by the light of its moment
+  EXPECT_EQ(Pixel(13, 13), 0x000000u);  // the light was off
+  EXPECT_EQ(Pixel(1, 13), 0xFF0000u);   // unlit, moved by the world of its moment
+  EXPECT_EQ(Pixel(13, 1), 0x000000u);
+  SetTextureRepeat(false);
+}
+
+}  // namespace
+}  // namespace hearth
