@@ -1,5 +1,6 @@
 // 2,000 textured blocks lit by two lights, drawn per frame headless. Blocks is the
-// whole frame; BlockVertices builds the same vertices (what DrawBlock puts into the
+// whole frame, with the texture repeat setting off (0: every shape switches it on and
+// back, which draws what is queued) and on (1: the blocks share one queue); BlockVertices builds the same vertices (what DrawBlock puts into the
 // primitive builder) without drawing, to show the share spent building them.
 #include <benchmark/benchmark.h>
 
@@ -66,6 +67,7 @@ void Blocks(benchmark::State& state) {
   DefinePointLight(1, 320, 240, -100, 600, 0x80FF80);
   EnableLight(0, true);
   EnableLight(1, true);
+  SetTextureRepeat(state.range(0) != 0);
   for (auto _ : state) {
     BeginFrame();
     ClearScreen(0);
@@ -77,9 +79,10 @@ void Blocks(benchmark::State& state) {
     GlReadPixels(0, 0, 1, 1, &pixel);  // waits for GL to finish the frame
   }
   state.SetItemsProcessed(state.iterations());
+  SetTextureRepeat(false);
   FreeTexture(tex);
 }
-BENCHMARK(Blocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Blocks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BlockVertices(benchmark::State& state) {
   using namespace hearth;
