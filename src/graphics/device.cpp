@@ -194,6 +194,18 @@ void SetWorldTransform(const glm::mat4& world) {
 
 const glm::mat4& WorldTransform() { return Runtime().world; }
 
+void SetViewTransform(const glm::mat4& view) {
+  if (!DeviceExists()) return;
+  Runtime().view = view;
+  PushTransforms();
+}
+
+void SetProjectionTransform(const glm::mat4& projection) {
+  if (!DeviceExists()) return;
+  Runtime().projection = projection;
+  PushTransforms();
+}
+
 bool BeginFrame() {
   if (!DeviceExists()) return false;
   Device().InScene = true;

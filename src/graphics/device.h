@@ -56,6 +56,9 @@ void SetViewProjection(double x, double y, double w, double h, double angle);
 // The world transform of 3D drawing (identity otherwise; a reset restores it).
 void SetWorldTransform(const glm::mat4& world);
 const glm::mat4& WorldTransform();
+// The camera of 3D drawing, which games may set themselves until the next view.
+void SetViewTransform(const glm::mat4& view);
+void SetProjectionTransform(const glm::mat4& projection);
 
 bool BeginFrame();
 bool PresentFrame();

@@ -401,8 +401,15 @@ GLenum ModeOf(Batch b) {
   }
 }
 
+void (*g_queuedDrawFlush)() = nullptr;
+
+inline void FlushQueuedDraws() {
+  if (g_queuedDrawFlush) g_queuedDrawFlush();
+}
+
 // Makes the open batch accept the next primitive: same class, same texture.
 inline TexturedVertex* Reserve(Batch kind, size_t count) {
+  FlushQueuedDraws();
   Device& d = D();
   if (d.batch != kind || d.batchTexture != d.boundTexture) {
     GlFlush();
@@ -546,6 +553,7 @@ void GlUploadTexture(uint32_t texture, int x, int y, int width, int height, cons
 void GlDeleteTexture(uint32_t texture) {
   Device& d = D();
   if (!d.context || !texture) return;
+  FlushQueuedDraws();
   if (d.batchTexture == texture) GlFlush();
   if (d.boundTexture == texture) d.boundTexture = 0;
   GLuint t = texture;
@@ -655,6 +663,7 @@ void GlClear(bool color, uint32_t argb, bool depth, float z) {
 }
 
 void GlFlush() {
+  FlushQueuedDraws();
   Device& d = D();
   if (d.vertices.empty() || !d.context) {
     d.vertices.clear();
@@ -811,5 +820,25 @@ void GlCopyTargetRect(uint32_t source, int sx, int sy, int w, int h, uint32_t de
 
 int64_t GlDrawCallCount() { return D().drawCalls; }
 void GlResetDrawCallCount() { D().drawCalls = 0; }
+
+void GlCurrentTransforms(glm::mat4* world, glm::mat4* view, glm::mat4* clipProjection) {
+  const Device& d = D();
+  *world = d.world;
+  *view = d.view;
+  *clipProjection = DeviceToGl(d.viewport.w, d.viewport.h) * d.projection;
+}
+
+uint32_t GlBoundTexture() { return D().boundTexture; }
+
+void GlSetQueuedDrawFlush(void (*flush)()) { g_queuedDrawFlush = flush; }
+
+void GlRestoreBindings() {
+  Device& d = D();
+  if (!d.context) return;
+  glBindVertexArray(d.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
+  glUseProgram(0);
+  d.currentProgram = 0;
+}
 
 }  // namespace hearth

@@ -106,4 +106,14 @@ bool GlComposeToPixels(int clientWidth, int clientHeight, GlRect region, GlRect 
 int64_t GlDrawCallCount();
 void GlResetDrawCallCount();
 
+// For the 3D path (gl_device_3d), which draws with a program and vertex array of its
+// own: the transforms with the projection already in GL's clip conventions, the
+// texture bound for the next primitive, and a way to hand GL back to this path.
+void GlCurrentTransforms(glm::mat4* world, glm::mat4* view, glm::mat4* clipProjection);
+uint32_t GlBoundTexture();
+void GlRestoreBindings();
+// The 3D path queues its primitives too: this path hands it the turn (through `flush`)
+// before it queues, draws, reads or changes anything, so that order is kept.
+void GlSetQueuedDrawFlush(void (*flush)());
+
 }  // namespace hearth

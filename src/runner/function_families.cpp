@@ -13,6 +13,7 @@
 #include "runner/included_files.h"
 #include "system/file_functions.h"
 #include "graphics/graphics_functions.h"
+#include "graphics3d/graphics_3d.h"
 #include "world/event_dispatch.h"
 #include "world/function_collision.h"
 #include "world/function_input.h"
@@ -56,6 +57,7 @@ void RegisterAllFunctions() {
   RegisterTransitionFunctions();
   RegisterMultiplayerFunctions();
   RegisterSoundFunctions();
+  Register3DFunctions();
 }
 
 void RegisterBuiltinVariables() {

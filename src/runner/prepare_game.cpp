@@ -9,6 +9,8 @@
 #include "extensions/extension_packages.h"
 #include "extensions/external_calls.h"
 #include "graphics/prepare_graphics.h"
+#include "graphics3d/graphics_3d.h"
+#include "graphics3d/model_3d.h"
 #include "particles/particle_state.h"
 #include "multiplayer/mp_state.h"
 #include "runner/game_loader.h"
@@ -85,6 +87,8 @@ void ShutdownGame() {
   // Particle shapes hold textures: they go while the device still exists.
   ResetParticles();
   EndMultiplayer();  // the other players learn at once that this one has gone
+  ClearModels();
+  ResetGraphics3D();
   ShutdownGraphics();
   StopSound();
   RemoveAllExportedFiles();
