@@ -7,6 +7,7 @@
 #include "code/function_registry.h"
 #include "code/instance_access.h"
 #include "code/scripts.h"
+#include "dialogs/game_information_window.h"
 #include "graphics/room_frame.h"
 #include "graphics/sprite_drawing.h"
 #include "graphics/texture.h"
@@ -66,11 +67,13 @@ std::vector<Check> OwnedHooks() {
       {"graphics: room area reader", GetRoomAreaReader() != nullptr},
       {"graphics: textures of resources", GetTextureMaker().fromBitmap && GetTextureMaker().fromAlphaMap &&
                                               GetTextureMaker().free && GetTextureMaker().preload},
+      {"game information: step suspended", Hooks().stepSuspended != nullptr},
+      {"game information: show", Hooks().showGameInformation != nullptr},
   };
 }
 
 // The hooks of subsystems that do not exist yet (sound, particles and effects,
-// transitions, the game information window, extension packages, saving a running
+// transitions, extension packages, saving a running
 // game, the debug window): the one list of what is knowingly empty.
 std::vector<Check> HooksOfAbsentSubsystems() {
   const WorldHooks& h = Hooks();
@@ -83,8 +86,6 @@ std::vector<Check> HooksOfAbsentSubsystems() {
       {"effects: clear", h.clearEffects != nullptr},
       {"transitions: prepare", h.prepareTransition != nullptr},
       {"transitions: play", h.playTransition != nullptr},
-      {"game information: step suspended", h.stepSuspended != nullptr},
-      {"game information: show", h.showGameInformation != nullptr},
       {"extensions: initialize", h.initializeExtensions != nullptr},
       {"extensions: finalize", h.finalizeExtensions != nullptr},
       {"extensions: functions", ext.find || ext.argumentCount || ext.call},
@@ -122,6 +123,9 @@ void InstallHooks() {
   SetRoomAreaReader(&CurrentRoomArea);
   // Resources make their textures on the drawing device.
   SetTextureMaker(DeviceTextureMaker());
+  // The game information window and splash screens cover the game.
+  Hooks().stepSuspended = &GameCoveredByDisplay;
+  Hooks().showGameInformation = &ShowGameInformation;
 }
 
 void AssembleRunner() {

@@ -8,6 +8,9 @@
 #include "code/function_misc.h"
 #include "code/function_registry.h"
 #include "datastructures/ds_functions.h"
+#include "dialogs/high_score_functions.h"
+#include "dialogs/message_functions.h"
+#include "dialogs/splash_functions.h"
 #include "runner/included_files.h"
 #include "system/file_functions.h"
 #include "graphics/graphics_functions.h"
@@ -39,6 +42,9 @@ void RegisterAllFunctions() {
   RegisterCollisionFunctions();
   RegisterInputFunctions();
   RegisterRoomFunctions();
+  RegisterDialogFunctions();
+  RegisterHighScoreFunctions();
+  RegisterSplashFunctions();
 }
 
 void RegisterBuiltinVariables() {
