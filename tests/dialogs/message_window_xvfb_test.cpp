@@ -72,6 +72,13 @@ TEST(MessageWindowXvfbChild, ClickOnTheMiddleButton) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
     }
+    // No answer in time: the window is closed, which answers 0 and fails the test
+    // rather than leaving it waiting.
+    if (!answered) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
     XCloseDisplay(display);
   });
   const RValue result = CallRegistered("show_message_ext", {RValue("Press B"), RValue("A"), RValue("B"), RValue("C")});
