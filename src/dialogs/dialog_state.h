@@ -12,7 +12,7 @@ namespace hearth {
 
 struct DialogFont {
   std::string name;
-  int32_t size = 0;   // pixels
+  int32_t size = 0;   // points
   int32_t color = 0;  // 0xBBGGRR
   int32_t style = 0;  // 0 normal, 1 bold, 2 italic, 3 bold italic
 };
@@ -23,9 +23,9 @@ struct MessageOptions {
   bool showCaption = false;
   std::string caption;
   int32_t alpha = 255;
-  DialogFont textFont{"Sans", 11, 0xFFFFFF, 0};
-  DialogFont buttonFont{"Sans", 11, 0xFFFFFF, 1};
-  DialogFont inputFont{"Sans", 11, 0xFFFFFF, 0};
+  DialogFont textFont{"Sans", 9, 0xFFFFFF, 0};
+  DialogFont buttonFont{"Sans", 9, 0xFFFFFF, 1};
+  DialogFont inputFont{"Sans", 9, 0xFFFFFF, 0};
   int32_t mouseColor = 0x00FFFF;
   int32_t inputColor = 3947580;
   // Custom pictures; empty means the runner's own design.

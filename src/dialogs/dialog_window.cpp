@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 
+#include "dialogs/dialog_fonts.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/dialog_texture.h"
 #include "dialogs/message_box.h"
@@ -49,6 +51,7 @@ class DialogWindow {
     ImGui::SetCurrentContext(imgui_);
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsLight();
+    LoadFonts(style.fonts);
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     return true;
@@ -64,6 +67,24 @@ class DialogWindow {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (previousWindow_ && previousContext_) SDL_GL_MakeCurrent(previousWindow_, previousContext_);
+  }
+
+  std::vector<ImFont*> fonts;
+
+  // Fonts go into the atlas before the first frame builds its texture.
+  void LoadFonts(const std::vector<DialogWindowStyle::Font>& wanted) {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    atlas->AddFontDefault();
+    // Latin-1: the game's texts are 8-bit Western text.
+    static const ImWchar kRanges[] = {0x0020, 0x00FF, 0};
+    for (const auto& f : wanted) {
+      std::string file = MatchFontFile(f.name, f.style & 1, f.style & 2);
+      const std::string ext = file.size() > 4 ? file.substr(file.size() - 4) : std::string();
+      if (ext != ".ttf" && ext != ".otf" && ext != ".ttc" && ext != ".TTF" && ext != ".OTF") file.clear();
+      ImFont* font = file.empty() ? nullptr : atlas->AddFontFromFileTTF(file.c_str(), FontPixels(f.points), nullptr,
+                                                                         kRanges);
+      fonts.push_back(font);
+    }
   }
 
   bool Run(const std::function<bool()>& frame) {
@@ -128,9 +149,27 @@ void DrawDefaultButton(ImDrawList* draw, ImVec2 a, ImVec2 b, int state) {
 
 }  // namespace
 
+namespace {
+DialogWindow*& CurrentWindow() {
+  static DialogWindow* window = nullptr;
+  return window;
+}
+}  // namespace
+
+ImFont* DialogWindowFont(size_t index) {
+  const DialogWindow* w = CurrentWindow();
+  return w && index < w->fonts.size() ? w->fonts[index] : nullptr;
+}
+
 bool RunDialogWindow(const DialogWindowStyle& style, const std::function<bool()>& frame,
                      const std::function<void()>& beforeClose) {
   DialogWindow window;
+  DialogWindow* const outer = CurrentWindow();
+  CurrentWindow() = &window;
+  struct Restore {
+    DialogWindow* outer;
+    ~Restore() { CurrentWindow() = outer; }
+  } restore{outer};
   const bool answered = window.Open(style) && window.Run(frame);
   // Textures of the dialog belong to its GL context, which goes with the window.
   if (beforeClose) beforeClose();
@@ -153,6 +192,8 @@ int WindowedMessageBox(const std::string& text, const std::string (&captions)[3]
   style.x = o.x;
   style.y = o.y;
   style.alpha = std::clamp(o.alpha, 0, 255) / 255.0;
+  for (const DialogFont* f : {&o.textFont, &o.buttonFont, &o.inputFont})
+    style.fonts.push_back(DialogWindowStyle::Font{f->name, f->size, f->style});
   // A first guess at the height; fixed on the first frame once the text is measured.
   int lines = 1;
   for (char c : text) lines += c == '\n';
@@ -183,7 +224,9 @@ int WindowedMessageBox(const std::string& text, const std::string (&captions)[3]
     ImGui::SetCursorPos(ImVec2(24, 16));
     ImGui::PushTextWrapPos(24 + labelWidth);
     ImGui::PushStyleColor(ImGuiCol_Text, ColorOf(o.textFont.color));
+    if (ImFont* f = DialogWindowFont(0)) ImGui::PushFont(f);
     ImGui::TextUnformatted((text + " ").c_str());
+    if (DialogWindowFont(0)) ImGui::PopFont();
     ImGui::PopStyleColor();
     ImGui::PopTextWrapPos();
     const float bottom = size.y - 16;
@@ -197,7 +240,9 @@ int WindowedMessageBox(const std::string& text, const std::string (&captions)[3]
         ImGui::SetKeyboardFocusHere();
         focusInput = false;
       }
+      if (ImFont* f = DialogWindowFont(2)) ImGui::PushFont(f);
       ImGui::InputText("##answer", buffer, sizeof(buffer));
+      if (DialogWindowFont(2)) ImGui::PopFont();
       ImGui::PopStyleColor(2);
       ImGui::PopItemWidth();
     }
@@ -217,8 +262,9 @@ int WindowedMessageBox(const std::string& text, const std::string (&captions)[3]
         DrawDefaultButton(draw, a, z, state);
       }
       const std::string label = ButtonLabel(captions[b]);
-      const ImVec2 ts = ImGui::CalcTextSize(label.c_str());
-      draw->AddText(ImVec2(a.x + (bw - ts.x) / 2, a.y + (bh - ts.y) / 2),
+      ImFont* font = DialogWindowFont(1) ? DialogWindowFont(1) : ImGui::GetFont();
+      const ImVec2 ts = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, label.c_str());
+      draw->AddText(font, font->FontSize, ImVec2(a.x + (bw - ts.x) / 2, a.y + (bh - ts.y) / 2),
                     ColorOf(hover ? o.mouseColor : o.buttonFont.color), label.c_str());
       ImGui::PopID();
     }

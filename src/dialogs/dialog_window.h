@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct ImFont;
+
 namespace hearth {
 
 // The message window: `text` with the buttons whose captions are not empty, and the
@@ -25,12 +27,22 @@ std::optional<int32_t> WindowedColor(int32_t color);
 // is closed, which gives false). Size in client pixels; x, y < 0 centre it.
 struct DialogWindowStyle {
   std::string title;
+  // Fonts loaded for the window (name, size in points, style 0..3), reached in the frame
+  // with DialogWindowFont(index); the built-in font stands in for one that is not found.
+  struct Font {
+    std::string name;
+    int points = 8;
+    int style = 0;
+  };
+  std::vector<Font> fonts;
   int32_t width = 348, height = 129;
   int32_t x = -1, y = -1;
   bool border = true;
   bool onTop = true;
   double alpha = 1.0;
 };
+// The font of the running window at that index of its style's list (nullptr: the default).
+ImFont* DialogWindowFont(size_t index);
 // `beforeClose` runs while the window's GL context is still current (to free textures).
 bool RunDialogWindow(const DialogWindowStyle& style, const std::function<bool()>& frame,
                      const std::function<void()>& beforeClose = {});

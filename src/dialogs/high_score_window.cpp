@@ -28,6 +28,7 @@ std::string RunScoreWindow(const HighScoreTable& table, int newRank) {
   style.border = s.border;
   style.width = 360;
   style.height = 400;
+  style.fonts.push_back(DialogWindowStyle::Font{s.fontName, s.fontSize, s.fontStyle});
   std::string typed;
   std::optional<DialogTexture> back;
   bool made = false;
@@ -43,9 +44,8 @@ std::string RunScoreWindow(const HighScoreTable& table, int newRank) {
         const ImVec2 size = ImGui::GetIO().DisplaySize;
         draw->AddRectFilled(ImVec2(0, 0), size, ColorOf(s.windowColor));
         if (back) draw->AddImage(back->id(), ImVec2(0, 0), size);
-        // The font's size scales the built-in font; its name and style are not available.
-        const float scale = s.fontSize > 0 ? static_cast<float>(s.fontSize) / 12.0f : 1.0f;
-        ImGui::SetWindowFontScale(scale);
+        ImFont* font = DialogWindowFont(0);
+        if (font) ImGui::PushFont(font);
         for (int r = 1; r <= kHighScoreRanks; ++r) {
           const float top = 48.0f + 32.0f * static_cast<float>(r - 1);
           const ImU32 color = ColorOf(r == newRank ? s.newEntryColor : s.otherColor);
@@ -63,7 +63,7 @@ std::string RunScoreWindow(const HighScoreTable& table, int newRank) {
           ImGui::TextUnformatted(score.c_str());
           ImGui::PopStyleColor();
         }
-        ImGui::SetWindowFontScale(1.0f);
+        if (font) ImGui::PopFont();
         ImGui::PushStyleColor(ImGuiCol_Text, ColorOf(s.otherColor));
         ImGui::SetCursorPos(ImVec2(112, 376));
         ImGui::TextUnformatted(s.escapeText.c_str());

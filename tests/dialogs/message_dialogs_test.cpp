@@ -101,7 +101,7 @@ TEST_F(MessageDialogs, OptionFunctionsChangeTheWindowOptions) {
   CallRegistered("message_text_font", {RValue("Serif"), RValue(-1.0), RValue(255.0), RValue(7.0)});
   const MessageOptions& o = Dialogs().Message;
   EXPECT_EQ(o.textFont.name, "Serif");
-  EXPECT_EQ(o.textFont.size, 11);  // negative leaves it
+  EXPECT_EQ(o.textFont.size, 9);  // negative leaves it
   EXPECT_EQ(o.textFont.color, 255);
   EXPECT_EQ(o.textFont.style, 0);  // 7 is no style
   CallRegistered("message_button_font", {RValue(""), RValue(14.0), RValue(-1.0), RValue(3.0)});
