@@ -1,6 +1,7 @@
 #include "dialogs/dialog_output.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/runner_state.h"
 #include "world/input_script.h"
@@ -16,7 +17,12 @@ std::function<void(std::string_view)>& Sink() {
 
 }  // namespace
 
-bool DialogsHaveWindows() { return HasDisplay(); }
+bool DialogsHaveWindows() {
+  // SDL's offscreen and dummy drivers show nothing a player could answer.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string_view d = driver ? driver : "";
+  return HasDisplay() && d != "offscreen" && d != "dummy";
+}
 
 void HeadlessDisplay(std::string_view kind, std::string_view text) {
   // One line per dialog, whatever the text holds, so that a run's output reads line by line.

@@ -9,7 +9,8 @@
 
 namespace hearth {
 
-// True when dialogs are shown as windows: a display exists and the run is not headless.
+// True when dialogs are shown as windows: a display exists, the run is not headless
+// and SDL's video driver is a real one.
 bool DialogsHaveWindows();
 
 // Prints "kind: text" (line breaks of the text shown as spaces) and returns the

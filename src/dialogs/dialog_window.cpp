@@ -35,6 +35,7 @@ class DialogWindow {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (!style.border) flags |= SDL_WINDOW_BORDERLESS;
+    if (style.border && style.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (style.onTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     const int x = style.x >= 0 ? style.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int y = style.y >= 0 ? style.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
@@ -88,7 +89,10 @@ class DialogWindow {
   }
 
   bool Run(const std::function<bool()>& frame) {
-    for (;;) {
+    for (int pass = 0;; ++pass) {
+      // A modal window takes the keyboard, also where no window manager gives it
+      // (once it is mapped: the first passes).
+      if (pass < 3) SDL_SetWindowInputFocus(window_);
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
@@ -203,8 +207,9 @@ int WindowedMessageBox(const std::string& text, const std::string (&captions)[3]
   style.height = static_cast<int>(std::ceil(height));
   int result = 0;
   bool focusInput = true;
-  char buffer[1024] = {};
-  if (input) input->copy(buffer, sizeof(buffer) - 1);
+  // Room for the initial text and as much again typed.
+  std::vector<char> buffer(input ? input->size() + 1024 : 1, '\0');
+  if (input) input->copy(buffer.data(), input->size());
   std::optional<DialogTexture> back, images[3];
   bool made = false;
   const auto frame = [&]() -> bool {
@@ -241,7 +246,7 @@ int WindowedMessageBox(const std::string& text, const std::string (&captions)[3]
         focusInput = false;
       }
       if (ImFont* f = DialogWindowFont(2)) ImGui::PushFont(f);
-      ImGui::InputText("##answer", buffer, sizeof(buffer));
+      ImGui::InputText("##answer", buffer.data(), buffer.size());
       if (DialogWindowFont(2)) ImGui::PopFont();
       ImGui::PopStyleColor(2);
       ImGui::PopItemWidth();
@@ -295,7 +300,7 @@ int WindowedMessageBox(const std::string& text, const std::string (&captions)[3]
     for (auto& image : images) image.reset();
   });
   if (!answered) result = 0;
-  if (input) *input = buffer;
+  if (input) *input = buffer.data();
   return result;
 }
 

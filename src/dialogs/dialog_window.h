@@ -38,6 +38,7 @@ struct DialogWindowStyle {
   int32_t width = 348, height = 129;
   int32_t x = -1, y = -1;
   bool border = true;
+  bool resizable = false;
   bool onTop = true;
   double alpha = 1.0;
 };

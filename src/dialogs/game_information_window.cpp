@@ -30,6 +30,7 @@ void RunInformationWindow(const GameInformationRecord& info) {
   DialogWindowStyle style;
   style.title = info.Caption;
   style.border = info.ShowBorder;
+  style.resizable = info.Sizeable;
   style.onTop = info.StayOnTop;
   style.width = std::min(info.Width, screen.w);
   style.height = std::min(info.Height, screen.h);
@@ -45,14 +46,22 @@ void RunInformationWindow(const GameInformationRecord& info) {
     style.y = info.Top >= 0 ? info.Top : (screen.h - style.height) / 2;
   }
   const RichDocument doc = ReadRichText(info.Text);
-  const CBitmap32 page = RenderRichText(doc, std::max(1, style.width - 16), info.BackgroundColor);
+  CBitmap32 page;
+  int pageWidth = 0;
   Dialogs().InformationInWindow = info.ShowInGameWindow;
   std::optional<DialogTexture> texture;
   RunDialogWindow(
       style,
       [&]() -> bool {
-        if (!texture) texture.emplace(page);
         const ImVec2 size = ImGui::GetIO().DisplaySize;
+        // The text wraps at the window's width, again after the player resizes it.
+        const int width = std::max(1, static_cast<int>(size.x) - 16);
+        if (width != pageWidth) {
+          pageWidth = width;
+          page = RenderRichText(doc, width, info.BackgroundColor);
+          texture.reset();
+          texture.emplace(page);
+        }
         ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(0, 0), size, ColorOf(info.BackgroundColor));
         ImGui::SetCursorPos(ImVec2(0, 0));
         ImGui::BeginChild("##text", size, false, ImGuiWindowFlags_HorizontalScrollbar);

@@ -12,6 +12,8 @@ namespace hearth {
 
 namespace {
 
+constexpr int kLargestPoints = 200;
+
 // Fonts are made once per (name, size, bold, italic) for one drawing.
 class FontCache {
  public:
@@ -96,8 +98,9 @@ CBitmap32 RenderRichText(const RichDocument& doc, int width, int32_t background,
     for (const RichRun& run : para.runs) {
       const std::string name =
           run.font >= 0 && run.font < static_cast<int32_t>(doc.fonts.size()) ? doc.fonts[run.font] : std::string();
-      const CFont& font = fonts.Get(name, std::max(1, static_cast<int>(std::lround(run.points))), run.bold,
-                                    run.italic);
+      // Sizes beyond what a page can show would only make enormous glyph sheets.
+      const int points = std::clamp(static_cast<int>(std::lround(run.points)), 1, kLargestPoints);
+      const CFont& font = fonts.Get(name, points, run.bold, run.italic);
       lastFont = &font;
       size_t i = 0;
       while (i < run.text.size()) {

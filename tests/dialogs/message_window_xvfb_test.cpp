@@ -55,7 +55,11 @@ TEST(MessageWindowXvfbChild, ClickOnTheMiddleButton) {
     if (!display) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!answered && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      // Off the window and back onto the button: the window sees the pointer enter even
+      // when it was mapped under a pointer that was already there.
+      XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 10, 10);
+      XFlush(display);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
       XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 100 + 174, 100 + 100);
       XFlush(display);
       std::this_thread::sleep_for(std::chrono::milliseconds(200));

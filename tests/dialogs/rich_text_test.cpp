@@ -112,5 +112,12 @@ TEST(RichTextRender, ColoursAlignmentAndWrapping) {
   EXPECT_GT(narrow.Height(), 3 * (wide.Height() - 8));
 }
 
+TEST(RichTextRender, AbsurdFontSizesAreLimited) {
+  // 50000 points would make a glyph sheet of gigabytes; the page stays page-sized.
+  const CBitmap32 image = RenderRichText(ReadRichText("{\\rtf1\\fs100000 A}"), 200, 0xFFFFFF);
+  ASSERT_TRUE(image.Exists());
+  EXPECT_LT(image.Height(), 400);
+}
+
 }  // namespace
 }  // namespace hearth
