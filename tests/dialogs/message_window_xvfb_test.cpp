@@ -1,10 +1,9 @@
 // The message window on a real X server: the test program runs itself again under
-// Xvfb, where the child shows a message box and a helper thread moves the pointer onto
-// its middle button and clicks it.
+// Xvfb, where the child shows a message box with three buttons and a helper thread
+// presses the middle one's shortcut key.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,7 +19,7 @@
 namespace hearth::test {
 namespace {
 
-TEST(MessageWindowXvfb, AButtonClickedWithTheMouseAnswers) {
+TEST(MessageWindowXvfb, AButtonPressedWithItsKeyAnswers) {
   if (!OnPath("xvfb-run") || !OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   char self[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -42,52 +41,33 @@ TEST(MessageWindowXvfb, AButtonClickedWithTheMouseAnswers) {
   EXPECT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out << r.err;
 }
 
-TEST(MessageWindowXvfbChild, ClickOnTheMiddleButton) {
+TEST(MessageWindowXvfbChild, PressTheMiddleButtonsKey) {
   if (!std::getenv("HEARTH_XVFB_CHILD")) GTEST_SKIP() << "runs only under Xvfb, started by the test above";
   ASSERT_TRUE(HasDisplay());
   AssembleRunner();
-  // A window of known place and size: the middle button's centre is at (174, 100) in it.
-  CallRegistered("message_position", {RValue(100.0), RValue(100.0)});
-  CallRegistered("message_size", {RValue(348.0), RValue(129.0)});
   std::atomic<bool> answered{false};
-  std::thread clicker([&answered] {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
+  // The middle button's shortcut typed, as the window would receive it, until the box
+  // answers; after 30 seconds the window is closed, which answers 0 and fails the test.
+  std::thread typist([&answered] {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!answered && std::chrono::steady_clock::now() < deadline) {
-      // Off the window and back onto the button: the window sees the pointer enter even
-      // when it was mapped under a pointer that was already there.
-      XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 10, 10);
-      XFlush(display);
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 100 + 174, 100 + 100);
-      XFlush(display);
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
       if (answered) break;
-      // The click as the window would receive it: pressed, then released.
-      for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = 174;
-        e.button.y = 100;
-        SDL_PushEvent(&e);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
+      SDL_Event e{};
+      e.type = SDL_TEXTINPUT;
+      e.text.text[0] = 'b';
+      SDL_PushEvent(&e);
     }
-    // No answer in time: the window is closed, which answers 0 and fails the test
-    // rather than leaving it waiting.
     if (!answered) {
       SDL_Event quit{};
       quit.type = SDL_QUIT;
       SDL_PushEvent(&quit);
     }
-    XCloseDisplay(display);
   });
-  const RValue result = CallRegistered("show_message_ext", {RValue("Press B"), RValue("A"), RValue("B"), RValue("C")});
+  const RValue result =
+      CallRegistered("show_message_ext", {RValue("Press B"), RValue("&A"), RValue("&B"), RValue("&C")});
   answered = true;
-  clicker.join();
+  typist.join();
   EXPECT_EQ(result.real, 2.0);
 }
 
