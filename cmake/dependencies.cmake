@@ -12,6 +12,7 @@ pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
 pkg_check_modules(FFI REQUIRED IMPORTED_TARGET libffi)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 find_library(GIF_LIBRARY gif REQUIRED)
 find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)
 
@@ -20,4 +21,5 @@ target_include_directories(hearth_deps INTERFACE ${GLM_INCLUDE_DIR} /usr/include
 target_link_libraries(hearth_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::STB PkgConfig::FREETYPE PkgConfig::FONTCONFIG
   PkgConfig::SNDFILE PkgConfig::FLUIDSYNTH PkgConfig::FFI PkgConfig::ENET PkgConfig::IMGUI
+  PkgConfig::FFMPEG
   ${GIF_LIBRARY} ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS})

@@ -18,6 +18,8 @@ packages=(
   zlib1g-dev
   # sound
   libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
+  # videos of splash screens
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   # tool windows, external calls, multiplayer
   libimgui-dev libffi-dev libenet-dev
   # project files of the game builder

@@ -8,6 +8,7 @@
 #include "code/instance_access.h"
 #include "code/scripts.h"
 #include "extensions/extension_packages.h"
+#include "dialogs/game_information_window.h"
 #include "graphics/room_frame.h"
 #include "graphics/sprite_drawing.h"
 #include "graphics/texture.h"
@@ -88,16 +89,16 @@ std::vector<Check> OwnedHooks() {
       {"transitions: prepare", Hooks().prepareTransition != nullptr},
       {"transitions: play", Hooks().playTransition != nullptr},
       {"multiplayer: network pump", Hooks().pumpNetwork != nullptr},
+      {"game information: step suspended", Hooks().stepSuspended != nullptr},
+      {"game information: show", Hooks().showGameInformation != nullptr},
   };
 }
 
-// The hooks of subsystems that do not exist yet (the game information window, saving a
-// running game): the one list of what is knowingly empty.
+// The hooks of subsystems that do not exist yet (saving a running game): the one list of
+// what is knowingly empty.
 std::vector<Check> HooksOfAbsentSubsystems() {
   const WorldHooks& h = Hooks();
   return {
-      {"game information: step suspended", h.stepSuspended != nullptr},
-      {"game information: show", h.showGameInformation != nullptr},
       {"saving: save game", h.saveGame != nullptr},
       {"saving: load game", h.loadGame != nullptr},
   };
@@ -152,6 +153,9 @@ void InstallHooks() {
   // Sounds: their names are constants, and game time drives the mixer when nothing else does.
   SetResourceNameLookup(ResourceKind::Sound, &FindSound);
   Hooks().advanceSound = &AdvanceSound;
+  // The game information window and splash screens cover the game.
+  Hooks().stepSuspended = &GameCoveredByDisplay;
+  Hooks().showGameInformation = &ShowGameInformation;
 }
 
 void AssembleRunner() {

@@ -10,6 +10,9 @@
 #include "datastructures/ds_functions.h"
 #include "extensions/external_functions.h"
 #include "multiplayer/mp_functions.h"
+#include "dialogs/high_score_functions.h"
+#include "dialogs/message_functions.h"
+#include "dialogs/splash_functions.h"
 #include "runner/included_files.h"
 #include "system/file_functions.h"
 #include "graphics/graphics_functions.h"
@@ -58,6 +61,9 @@ void RegisterAllFunctions() {
   RegisterMultiplayerFunctions();
   RegisterSoundFunctions();
   Register3DFunctions();
+  RegisterDialogFunctions();
+  RegisterHighScoreFunctions();
+  RegisterSplashFunctions();
 }
 
 void RegisterBuiltinVariables() {

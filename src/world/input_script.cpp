@@ -18,6 +18,8 @@ struct ScriptState {
   bool active = false;
   std::vector<ScriptedInput> events;
   size_t next = 0;
+  std::vector<ScriptedInput> answers;  // the answer lines, in file order
+  size_t nextAnswer = 0;
   int64_t step = 0;  // the step about to run
   std::FILE* record = nullptr;
   int32_t recordedX = INT32_MIN, recordedY = INT32_MIN;
@@ -130,7 +132,12 @@ bool ParseInputScript(std::string_view text, std::vector<ScriptedInput>& out, st
       continue;
     }
     ScriptedInput item;
-    if (!ParseLine(words, item)) {
+    if (words.size() >= 2 && words[1] == "answer" && Number(words[0], item.step) && item.step >= 1) {
+      // The text is the rest of the line after one separator, spaces kept.
+      const size_t at = static_cast<size_t>(words[1].data() - line.data()) + words[1].size();
+      item.isAnswer = true;
+      item.answer = std::string(at < line.size() ? line.substr(at + 1) : std::string_view());
+    } else if (!ParseLine(words, item)) {
       error = "line " + std::to_string(lineNumber) + ": cannot read '" + std::string(line) + "'";
       return false;
     }
@@ -160,6 +167,16 @@ std::string FormatInput(int64_t step, const InputEvent& e) {
   return s;
 }
 
+namespace {
+
+void SplitAnswers(ScriptState& s) {
+  std::vector<ScriptedInput> events;
+  for (ScriptedInput& item : s.events) (item.isAnswer ? s.answers : events).push_back(std::move(item));
+  s.events = std::move(events);
+}
+
+}  // namespace
+
 bool LoadInputScript(const std::string& file, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -173,6 +190,9 @@ bool LoadInputScript(const std::string& file, std::string& error) {
     error = file + ": " + error;
     return false;
   }
+  s.answers.clear();
+  s.nextAnswer = 0;
+  SplitAnswers(s);
   s.active = true;
   s.next = 0;
   s.step = 0;
@@ -242,6 +262,25 @@ void BeforeStepInput() {
     }
     DeliverInput(e);
   }
+}
+
+bool TakeScriptedAnswer(std::string& answer) {
+  ScriptState& s = State();
+  if (!s.active || s.nextAnswer >= s.answers.size()) return false;
+  // Dialogs of the game's start come before step 1 begins: they see step 1's answers.
+  const int64_t step = std::max<int64_t>(s.step, 1);
+  if (s.answers[s.nextAnswer].step > step) return false;
+  answer = s.answers[s.nextAnswer++].answer;
+  return true;
+}
+
+void RecordDialogAnswer(std::string_view answer) {
+  ScriptState& s = State();
+  if (!s.record) return;
+  FlushMove();
+  const std::string line = std::to_string(std::max<int64_t>(s.step, 1)) + " answer " + std::string(answer) + "\n";
+  std::fwrite(line.data(), 1, line.size(), s.record);
+  std::fflush(s.record);
 }
 
 }  // namespace hearth

@@ -4,8 +4,11 @@
 //   STEP key down VK | STEP key up VK | STEP mouse X Y |
 //   STEP mouse down left|right|middle | STEP mouse up ... | STEP wheel up|down
 // applied before step STEP (the game's first step is 1) as if the window had received
-// them; X Y are window client coordinates. Blank lines and lines starting with # are
-// ignored.
+// them; X Y are window client coordinates. A line
+//   STEP answer TEXT
+// queues TEXT (the rest of the line, possibly empty) as the answer of the next dialog
+// shown from step STEP on (step 1 includes the game's start). Blank lines and lines
+// starting with # are ignored.
 
 #include <cstdint>
 #include <string>
@@ -23,6 +26,8 @@ struct InputEvent {
 struct ScriptedInput {
   int64_t step = 0;
   InputEvent event;
+  bool isAnswer = false;  // an answer line: `answer` holds the text, `event` is unused
+  std::string answer;
 };
 
 // Parses a script; on a malformed line returns false with an error naming the line.
@@ -43,5 +48,10 @@ void DeliverInput(const InputEvent& event);
 // Before every step: the step's scripted events are delivered; recording learns the
 // step number.
 void BeforeStepInput();
+
+// The next scripted dialog answer that is due, if the script has one.
+bool TakeScriptedAnswer(std::string& answer);
+// Notes the player's answer to a dialog, for the record file.
+void RecordDialogAnswer(std::string_view answer);
 
 }  // namespace hearth

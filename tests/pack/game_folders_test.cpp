@@ -21,11 +21,17 @@ TEST(GameFolders, RunToTheirExpectedOutput) {
     std::vector<std::string> args = {"--headless", "--no-pace"};
     std::ifstream extra(entry.path() / "args.txt");
     for (std::string line; std::getline(extra, line);) {
+      // "$GAME" stands for the game's folder (input files beside the game).
+      for (size_t at = line.find("$GAME"); at != std::string::npos; at = line.find("$GAME"))
+        line.replace(at, 5, entry.path().string());
       if (!line.empty()) args.push_back(line);
     }
     args.push_back(entry.path().string());
     test::TempDir tmp;
-    const auto run = test::RunProgramCapture(test::HearthExecutable(), args, {"TMPDIR=" + tmp.path().string()});
+    // The registry (high scores) of each run is its own.
+    const auto run = test::RunProgramCapture(test::HearthExecutable(), args,
+                                             {"TMPDIR=" + tmp.path().string(),
+                                              "XDG_CONFIG_HOME=" + (tmp.path() / "config").string()});
     EXPECT_EQ(run.exitCode, 0) << entry.path() << "\n" << run.err;
     EXPECT_EQ(run.out, pack::ReadTextFile(expected)) << entry.path();
     ++ran;

@@ -211,5 +211,22 @@ TEST(InputScriptTest, ParsesEveryFormAndNamesTheBadLine) {
   EXPECT_EQ(error, "line 3: step 1 comes before step 3 of an earlier line");
 }
 
+TEST(InputScript, AnswerLinesKeepTheRestOfTheLine) {
+  std::vector<ScriptedInput> events;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("1 answer  two  spaces \r\n1 answer\n2 key down 65\n4 answer 3\n", events, error))
+      << error;
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_TRUE(events[0].isAnswer);
+  EXPECT_EQ(events[0].answer, " two  spaces ");
+  EXPECT_TRUE(events[1].isAnswer);
+  EXPECT_EQ(events[1].answer, "");
+  EXPECT_FALSE(events[2].isAnswer);
+  EXPECT_EQ(events[3].step, 4);
+  EXPECT_EQ(events[3].answer, "3");
+  EXPECT_FALSE(ParseInputScript("0 answer yes\n", events, error));
+  EXPECT_FALSE(ParseInputScript("2 answer yes\n1 answer no\n", events, error));
+}
+
 }  // namespace
 }  // namespace hearth::test

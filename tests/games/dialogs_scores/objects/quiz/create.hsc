@@ -1,0 +1,13 @@
+step_number = 1;
+highscore_clear();
+name = get_string('Your name?', 'anon');
+show_debug_message('name: ' + name);
+count = get_integer('How many rounds?', 3);
+show_debug_message('rounds: ' + string(count));
+if (show_question('Ready?#Really?')) show_debug_message('ready'); else show_debug_message('not ready');
+level = show_menu('Easy|-|Normal|Hard', -1);
+show_debug_message('level: ' + string(level));
+highscore_add(name, 100 * count);
+highscore_add('Bot', 150);
+highscore_show(200);
+for (i = 1; i <= 4; i += 1) show_debug_message(string(i) + '. ' + highscore_name(i) + ' ' + string(highscore_value(i)));
