@@ -90,11 +90,11 @@ TEST(Assembly, ResourceNamesOfEveryKindAreConstants) {
 
 TEST(Assembly, AbsentSubsystemsAreListedByName) {
   const auto absent = AbsentHooks();
-  for (const char* name : {"saving: load game", "game information: show"}) {
-    EXPECT_NE(std::find(absent.begin(), absent.end(), name), absent.end()) << name;
+  EXPECT_NE(std::find(absent.begin(), absent.end(), "saving: load game"), absent.end());
+  // Built subsystems' hooks are the runner's own.
+  for (const char* name : {"particles: update", "game information: show", "resource names: sounds"}) {
+    EXPECT_EQ(std::find(absent.begin(), absent.end(), name), absent.end()) << name;
   }
-  // Particles are built: their hooks are the runner's own.
-  EXPECT_EQ(std::find(absent.begin(), absent.end(), "particles: update"), absent.end());
 }
 
 }  // namespace
