@@ -1,4 +1,5 @@
 #include "platform/gl_device.h"
+#include "platform/gl_program.h"
 
 #include <epoxy/gl.h>
 
@@ -279,40 +280,12 @@ std::string Defines(unsigned key) {
   return h;
 }
 
-GLuint Compile(GLenum kind, const std::string& header, const char* body) {
-  const char* sources[2] = {header.c_str(), body};
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 2, sources, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 // The program for a variant, built on first use; nullptr when it cannot be built.
 Program* ProgramFor(unsigned key) {
   Program& p = D().programs[key];
   if (p.id || p.failed) return p.id ? &p : nullptr;
-  const std::string header = Defines(key);
-  GLuint vs = Compile(GL_VERTEX_SHADER, header, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, header, kFragmentShader);
-  GLuint id = 0;
-  GLint ok = 0;
-  if (vs && fs) {
-    id = glCreateProgram();
-    glAttachShader(id, vs);
-    glAttachShader(id, fs);
-    glLinkProgram(id);
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  if (!ok) {
-    if (id) glDeleteProgram(id);
+  const GLuint id = BuildShaderProgram(Defines(key), kVertexShader, kFragmentShader);
+  if (!id) {
     p.failed = true;
     return nullptr;
   }

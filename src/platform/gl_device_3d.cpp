@@ -1,4 +1,5 @@
 #include "platform/gl_device_3d.h"
+#include "platform/gl_program.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -132,40 +133,11 @@ Device3D& D() {
   return d;
 }
 
-GLuint Compile(GLenum kind, bool flat, const char* body) {
+bool Build(Program& p, bool flat) {
   const std::string header =
       std::string("#version 330 core\n#define COLOR_QUALIFIER ") + (flat ? "flat\n" : "\n");
-  const char* sources[2] = {header.c_str(), body};
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 2, sources, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-bool Build(Program& p, bool flat) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, flat, kVertexShader);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, flat, kFragmentShader);
-  GLint ok = 0;
-  GLuint id = 0;
-  if (vs && fs) {
-    id = glCreateProgram();
-    glAttachShader(id, vs);
-    glAttachShader(id, fs);
-    glLinkProgram(id);
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  if (!ok) {
-    if (id) glDeleteProgram(id);
-    return false;
-  }
+  const GLuint id = BuildShaderProgram(header, kVertexShader, kFragmentShader);
+  if (!id) return false;
   p.id = id;
   auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
   p.world = at("uWorld");
