@@ -15,6 +15,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/dialog_texture.h"
 #include "dialogs/message_box.h"
+#include "platform/modal_window.h"
 
 namespace hearth {
 
@@ -27,47 +28,18 @@ ImU32 ColorOf(int32_t bgr, int alpha = 255) {
 class DialogWindow {
  public:
   bool Open(const DialogWindowStyle& style) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    previousWindow_ = SDL_GL_GetCurrentWindow();
-    previousContext_ = SDL_GL_GetCurrentContext();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
-    if (!style.border) flags |= SDL_WINDOW_BORDERLESS;
-    if (style.border && style.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (style.onTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    const int x = style.x >= 0 ? style.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const int y = style.y >= 0 ? style.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    window_ = SDL_CreateWindow(style.title.c_str(), x, y, std::max(1, style.width), std::max(1, style.height), flags);
-    if (!window_) return false;
-    if (style.alpha < 1.0) SDL_SetWindowOpacity(window_, static_cast<float>(std::max(0.0, style.alpha)));
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) return false;
-    SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(1);
-    SDL_RaiseWindow(window_);
-    previousImGui_ = ImGui::GetCurrentContext();
-    imgui_ = ImGui::CreateContext();
-    ImGui::SetCurrentContext(imgui_);
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui::StyleColorsLight();
-    LoadFonts(style.fonts);
-    ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-    return true;
-  }
-
-  ~DialogWindow() {
-    if (imgui_) {
-      ImGui_ImplOpenGL3_Shutdown();
-      ImGui_ImplSDL2_Shutdown();
-      ImGui::DestroyContext(imgui_);
-      ImGui::SetCurrentContext(previousImGui_);
-    }
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (previousWindow_ && previousContext_) SDL_GL_MakeCurrent(previousWindow_, previousContext_);
+    ModalWindowShape shape;
+    shape.title = style.title;
+    if (style.x >= 0) shape.x = style.x;
+    if (style.y >= 0) shape.y = style.y;
+    shape.width = style.width;
+    shape.height = style.height;
+    if (!style.border) shape.flags |= SDL_WINDOW_BORDERLESS;
+    if (style.border && style.resizable) shape.flags |= SDL_WINDOW_RESIZABLE;
+    if (style.onTop) shape.flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    if (style.alpha < 1.0) shape.opacity = static_cast<float>(std::max(0.0, style.alpha));
+    shape.raise = true;
+    return window_.Open(shape, [&] { LoadFonts(style.fonts); });
   }
 
   std::vector<ImFont*> fonts;
@@ -92,19 +64,9 @@ class DialogWindow {
     for (int pass = 0;; ++pass) {
       // A modal window takes the keyboard, also where no window manager gives it
       // (once it is mapped: the first passes).
-      if (pass < 3) SDL_SetWindowInputFocus(window_);
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        ImGui_ImplSDL2_ProcessEvent(&e);
-        if (e.type == SDL_QUIT) return false;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
-            e.window.windowID == SDL_GetWindowID(window_)) {
-          return false;
-        }
-      }
-      ImGui_ImplOpenGL3_NewFrame();
-      ImGui_ImplSDL2_NewFrame();
-      ImGui::NewFrame();
+      if (pass < 3) SDL_SetWindowInputFocus(window_.window());
+      if (!window_.PumpEvents()) return false;
+      window_.BeginFrame();
       ImGui::SetNextWindowPos(ImVec2(0, 0));
       ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
       ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -114,25 +76,13 @@ class DialogWindow {
       const bool done = frame();
       ImGui::End();
       ImGui::PopStyleVar();
-      ImGui::Render();
-      int w = 0, h = 0;
-      SDL_GL_GetDrawableSize(window_, &w, &h);
-      glViewport(0, 0, w, h);
-      glClearColor(0.94f, 0.94f, 0.94f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT);
-      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-      SDL_GL_SwapWindow(window_);
+      window_.EndFrame();
       if (done) return true;
     }
   }
 
  private:
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  SDL_Window* previousWindow_ = nullptr;
-  SDL_GLContext previousContext_ = nullptr;
-  ImGuiContext* imgui_ = nullptr;
-  ImGuiContext* previousImGui_ = nullptr;
+  ModalWindow window_;
 };
 
 bool KeyPressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }

@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 
 #include <cstdio>
+
+#include "platform/modal_window.h"
 
 namespace hearth {
 
@@ -25,68 +25,22 @@ std::string& Memo() {
 class ErrorWindow {
  public:
   bool Open() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    previousWindow_ = SDL_GL_GetCurrentWindow();
-    previousContext_ = SDL_GL_GetCurrentContext();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window_ = SDL_CreateWindow("Error Messages", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kClientWidth,
-                               kClientHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
-    if (!window_) return false;
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) return false;
-    SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(1);
-    IMGUI_CHECKVERSION();
-    previousImGui_ = ImGui::GetCurrentContext();
-    imgui_ = ImGui::CreateContext();
-    ImGui::SetCurrentContext(imgui_);
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui::StyleColorsLight();
-    ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-    return true;
-  }
-
-  ~ErrorWindow() {
-    if (imgui_) {
-      ImGui_ImplOpenGL3_Shutdown();
-      ImGui_ImplSDL2_Shutdown();
-      ImGui::DestroyContext(imgui_);
-      ImGui::SetCurrentContext(previousImGui_);
-    }
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (previousWindow_ && previousContext_) SDL_GL_MakeCurrent(previousWindow_, previousContext_);
+    ModalWindowShape shape;
+    shape.title = "Error Messages";
+    shape.width = kClientWidth;
+    shape.height = kClientHeight;
+    return window_.Open(shape);
   }
 
   // Runs until an answer; true for Ignore.
   bool Run(bool fatal) {
     bool scrollToEnd = true;
     for (;;) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        ImGui_ImplSDL2_ProcessEvent(&e);
-        if (e.type == SDL_QUIT) return false;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
-            e.window.windowID == SDL_GetWindowID(window_)) {
-          return false;
-        }
-      }
-      ImGui_ImplOpenGL3_NewFrame();
-      ImGui_ImplSDL2_NewFrame();
-      ImGui::NewFrame();
+      if (!window_.PumpEvents()) return false;
+      window_.BeginFrame();
       int answer = Frame(fatal, scrollToEnd);
       scrollToEnd = false;
-      ImGui::Render();
-      int w = 0, h = 0;
-      SDL_GL_GetDrawableSize(window_, &w, &h);
-      glViewport(0, 0, w, h);
-      glClearColor(0.94f, 0.94f, 0.94f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT);
-      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-      SDL_GL_SwapWindow(window_);
+      window_.EndFrame();
       if (answer != 0) return answer > 0;
     }
   }
@@ -123,12 +77,7 @@ class ErrorWindow {
     return answer;
   }
 
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  SDL_Window* previousWindow_ = nullptr;
-  SDL_GLContext previousContext_ = nullptr;
-  ImGuiContext* imgui_ = nullptr;
-  ImGuiContext* previousImGui_ = nullptr;
+  ModalWindow window_;
 };
 
 }  // namespace
