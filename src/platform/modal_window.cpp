@@ -68,15 +68,17 @@ void ModalWindow::BeginFrame() {
   ImGui::NewFrame();
 }
 
-void ModalWindow::EndFrame() {
+void ModalWindow::EndFrame() { PresentImGuiFrame(window_); }
+
+void PresentImGuiFrame(SDL_Window* window) {
   ImGui::Render();
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  SDL_GL_GetDrawableSize(window, &w, &h);
   glViewport(0, 0, w, h);
   glClearColor(0.94f, 0.94f, 0.94f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  SDL_GL_SwapWindow(window_);
+  SDL_GL_SwapWindow(window);
 }
 
 }  // namespace hearth

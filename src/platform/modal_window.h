@@ -23,6 +23,10 @@ struct ModalWindowShape {
   bool raise = false;
 };
 
+// Renders the current ImGui frame into window (its GL context current), cleared to the
+// tool windows' colour, and presents it.
+void PresentImGuiFrame(SDL_Window* window);
+
 class ModalWindow {
  public:
   ModalWindow() = default;

@@ -15,6 +15,7 @@
 
 #include "base/runner_state.h"
 #include "graphics/device.h"
+#include "platform/modal_window.h"
 #include "platform/event_pump.h"
 #include "world/debug_commands.h"
 #include "world/game_state.h"
@@ -100,14 +101,7 @@ class ToolWindow {
   }
 
   void End() {
-    ImGui::Render();
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    glViewport(0, 0, w, h);
-    glClearColor(0.94f, 0.94f, 0.94f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    SDL_GL_SwapWindow(window_);
+    PresentImGuiFrame(window_);
     ImGui::SetCurrentContext(previousImGui_);
     if (gameWindow_ && gameContext_) SDL_GL_MakeCurrent(gameWindow_, gameContext_);
   }
