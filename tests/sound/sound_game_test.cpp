@@ -236,5 +236,22 @@ TEST_F(SoundChecks, AMidiFileSoundsWhenASoundFontIsInstalled) {
   EXPECT_GT(W().Peak(4.45, 5.6), 300);
 }
 
+TEST(SoundGame, TheDemoPlaysItsBackgroundAndItsBounces) {
+  test::TempDir dir;
+  const fs::path out = dir / "demo.wav";
+  const auto run = test::RunProgramCapture(test::HearthExecutable(),
+                                           {"--headless", "--no-pace", "--frames", "300", "--audio-out", out.string(),
+                                            (fs::path(HEARTH_SOURCE_DIR) / "examples/demo").string()},
+                                           {"TMPDIR=" + dir.path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+  const Wav wav = ReadWav(out);
+  // The soft loop alone at first (no ball reaches an edge before 0.8 s); bounces stand well above it.
+  const int background = wav.Peak(0.05, 0.75);
+  EXPECT_GT(background, 300);
+  EXPECT_LT(background, 3000);
+  EXPECT_GT(wav.Peak(0.75, 5.0), 3 * background);
+}
+
 }  // namespace
 }  // namespace hearth
