@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "project.h"
 #include "runner/game_loader.h"
 #include "base/runner_state.h"
+#include "sound/decoder.h"
 #include "sound/sound.h"
 #include "test_support.h"
 
@@ -32,6 +34,22 @@ struct Wav {
     return peak;
   }
   double Seconds() const { return static_cast<double>(samples.size()) / 2 / rate; }
+  // Sign changes of one side in [from, to) seconds, as a frequency in Hz.
+  double Frequency(double from, double to, int side) const {
+    int crossings = 0;
+    const auto a = static_cast<size_t>(from * rate), b = std::min(samples.size() / 2, static_cast<size_t>(to * rate));
+    for (size_t i = a + 1; i < b; ++i) {
+      if ((samples[2 * i - 2 + side] < 0) != (samples[2 * i + side] < 0)) ++crossings;
+    }
+    return crossings / 2.0 / (to - from);
+  }
+  // The first time at or after `from` where one side is no longer silent.
+  double Onset(double from, int side) const {
+    for (auto i = static_cast<size_t>(from * rate); i < samples.size() / 2; ++i) {
+      if (std::abs(samples[2 * i + side]) > 64) return static_cast<double>(i) / rate;
+    }
+    return -1;
+  }
 };
 
 Wav ReadWav(const fs::path& file) {
@@ -115,6 +133,124 @@ TEST(SoundGame, PackUnpackPackKeepsSoundFilesByteForByte) {
   const CStream second = WriteGameFile(pack::ReadProject(dir.path(), options));
   EXPECT_EQ(first.Bytes(), second.Bytes());
   Sounds().Clear();
+}
+
+// tests/games/sound_checks plays one thing at a time (see its step event); the recording
+// is made once and each test measures its own stretch of it.
+class SoundChecks : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new test::TempDir;
+    const fs::path out = *dir_ / "heard.wav";
+    const auto run = test::RunProgramCapture(
+        test::HearthExecutable(),
+        {"--headless", "--no-pace", "--audio-out", out.string(), (kGame.parent_path() / "sound_checks").string()},
+        {"TMPDIR=" + dir_->path().string()});
+    exitCode_ = run.exitCode;
+    out_ = run.out + run.err;
+    wav_ = new Wav(ReadWav(out));
+  }
+  static void TearDownTestSuite() {
+    delete wav_;
+    delete dir_;
+  }
+  void SetUp() override {
+    ASSERT_EQ(exitCode_, 0) << out_;
+    ASSERT_EQ(wav_->rate, 48000);
+  }
+  static const Wav& W() { return *wav_; }
+
+  static inline test::TempDir* dir_ = nullptr;
+  static inline Wav* wav_ = nullptr;
+  static inline int exitCode_ = -1;
+  static inline std::string out_;
+};
+
+constexpr int kHalf = 16384;  // the level the tones are recorded at
+
+TEST_F(SoundChecks, TonesPlayAtTheirFrequencyAndLevelAndPanMovesThemBetweenSides) {
+  struct Case {
+    const char* what;
+    double from, to;
+    double hz;
+    int left, right;
+  } cases[] = {
+      {"440 Hz loop, centred", 0.05, 0.45, 440, kHalf, kHalf},
+      {"panned left", 0.72, 0.95, 440, kHalf, 0},
+      {"panned right", 1.22, 1.45, 440, 0, kHalf},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(W().Peak(c.from, c.to, 0), c.left, 200);
+    EXPECT_NEAR(W().Peak(c.from, c.to, 1), c.right, 200);
+    const int side = c.left > 0 ? 0 : 1;
+    EXPECT_NEAR(W().Frequency(c.from, c.to, side), c.hz, 5);
+  }
+  // The 880 Hz blip, dry part only (its echo comes 100 ms later).
+  const double blip = W().Onset(3.2, 0);
+  ASSERT_GT(blip, 3.2);
+  EXPECT_NEAR(W().Frequency(blip + 0.002, blip + 0.048, 0), 880, 25);
+}
+
+TEST_F(SoundChecks, AFadeChangesTheLevelOverItsTime) {
+  // The loop starts at step 50 and fades from 0 dB to -24 dB in one second, evenly in dB.
+  const double start = W().Onset(1.55, 0);
+  ASSERT_GT(start, 1.55);
+  ASSERT_LT(start, 1.75);
+  for (double after : {0.05, 0.25, 0.5, 0.75, 0.98, 1.2, 1.4}) {
+    SCOPED_TRACE(after);
+    const double db = -24 * std::min(after, 1.0);
+    const double expected = kHalf * std::pow(10.0, db / 20);
+    // Two cycles of the tone around that moment.
+    EXPECT_NEAR(W().Peak(start + after - 0.0023, start + after + 0.0023, 0), expected, expected * 0.06 + 20);
+  }
+}
+
+TEST_F(SoundChecks, EchoRepeatsAtEachSidesDelayAndGargleChopsAtItsRate) {
+  // Echo: half dry, half again after 100 ms on the left and 200 ms on the right.
+  const double left = W().Onset(3.2, 0), right = W().Onset(3.2, 1);
+  ASSERT_GT(left, 3.2);
+  EXPECT_NEAR(right, left, 0.001);
+  EXPECT_NEAR(W().Peak(left + 0.005, left + 0.045, 0), kHalf / 2, 200);
+  EXPECT_LT(W().Peak(left + 0.055, left + 0.095, 0), 100);
+  EXPECT_NEAR(W().Onset(left + 0.06, 0), left + 0.1, 0.002);
+  EXPECT_NEAR(W().Peak(left + 0.105, left + 0.145, 0), kHalf / 2, 200);
+  EXPECT_LT(W().Peak(left + 0.055, left + 0.195, 1), 100);
+  EXPECT_NEAR(W().Onset(left + 0.06, 1), left + 0.2, 0.002);
+  EXPECT_NEAR(W().Peak(left + 0.205, left + 0.245, 1), kHalf / 2, 200);
+  // Gargle at 10 Hz, square: the hum sounds for 50 ms and is silent for 50 ms, over and over.
+  const double hum = W().Onset(3.7, 0);
+  ASSERT_GT(hum, 3.7);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const double on = hum + 0.1 * k;
+    EXPECT_NEAR(W().Peak(on + 0.005, on + 0.045, 0), kHalf, 200);
+    EXPECT_LT(W().Peak(on + 0.055, on + 0.095, 0), 100);
+  }
+}
+
+TEST_F(SoundChecks, AMidiFileSoundsWhenASoundFontIsInstalled) {
+  if (FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI sound font is installed";
+  // Three notes of half a second each, played at step 135, after the hum has stopped.
+  EXPECT_EQ(W().Peak(4.32, 4.36), 0);
+  EXPECT_GT(W().Peak(4.45, 5.6), 300);
+}
+
+TEST(SoundGame, TheDemoPlaysItsBackgroundAndItsBounces) {
+  test::TempDir dir;
+  const fs::path out = dir / "demo.wav";
+  const auto run = test::RunProgramCapture(test::HearthExecutable(),
+                                           {"--headless", "--no-pace", "--frames", "300", "--audio-out", out.string(),
+                                            (fs::path(HEARTH_SOURCE_DIR) / "examples/demo").string()},
+                                           {"TMPDIR=" + dir.path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+  const Wav wav = ReadWav(out);
+  // The soft loop alone at first (no ball reaches an edge before 0.8 s); bounces stand well above it.
+  const int background = wav.Peak(0.05, 0.75);
+  EXPECT_GT(background, 300);
+  EXPECT_LT(background, 3000);
+  EXPECT_GT(wav.Peak(0.75, 5.0), 3 * background);
 }
 
 }  // namespace

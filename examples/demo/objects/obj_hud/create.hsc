@@ -1,4 +1,6 @@
 frames = 0;
+// A soft background chord under the whole demo.
+sound_loop(snd_ambience);
 // The player leaves a glowing trail: a particle type whose look depends on nothing
 // random, so that every run of the demo looks the same.
 global.trail_system = part_system_create();
