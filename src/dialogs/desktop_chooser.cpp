@@ -1,49 +1,13 @@
 #include "dialogs/desktop_chooser.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <vector>
 
 #include "base/executable_search.h"
-
-extern char** environ;
+#include "system/program_execution.h"
 
 namespace hearth {
 
 namespace {
-
-// Runs the program (no shell) and returns what it printed, "" when it failed or was cancelled.
-std::optional<std::string> Capture(std::vector<std::string> argv) {
-  int fds[2];
-  if (pipe(fds) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> cargs;
-  for (auto& a : argv) cargs.push_back(a.data());
-  cargs.push_back(nullptr);
-  pid_t pid;
-  const int rc = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    return std::nullopt;
-  }
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out.clear();
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
-}
 
 std::vector<std::string> Split(std::string_view text, char separator) {
   std::vector<std::string> parts;
@@ -99,7 +63,7 @@ std::optional<std::string> RunDesktopChooser(ChooserKind kind, std::string_view 
   } else {
     return std::nullopt;
   }
-  return Capture(std::move(argv));
+  return CaptureProgramOutput(std::move(argv));
 }
 
 }  // namespace hearth

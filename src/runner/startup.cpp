@@ -1,9 +1,6 @@
 #include "runner/startup.h"
 
 #include <SDL.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -30,11 +27,10 @@
 #include "base/runner_state.h"
 #include "base/secure_mode.h"
 #include "base/temp_directory.h"
+#include "system/program_execution.h"
 #include "world/input_script.h"
 #include "world/main_loop.h"
 #include "runner/assemble.h"
-
-extern char** environ;
 
 namespace hearth {
 
@@ -66,32 +62,9 @@ std::string AskForGameFile(bool& dialogShown) {
   } else {
     return {};
   }
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> cargs;
-  for (auto& a : argv) cargs.push_back(a.data());
-  cargs.push_back(nullptr);
-  pid_t pid;
-  const int rc = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  std::string out;
-  if (rc == 0) {
-    dialogShown = true;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out.clear();
-  }
-  close(fds[0]);
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
+  std::optional<std::string> chosen = CaptureProgramOutput(std::move(argv));
+  dialogShown = chosen.has_value();
+  return chosen.value_or(std::string());
 }
 
 ProjectPacker& Packer() {
