@@ -249,17 +249,7 @@ void AddVertex(double x, double y, double u, double v, uint32_t color) {
 void EndPrimitive() {
   const DrawState& s = Draw();
   const int n = s.PrimitiveCount;
-  int count = 0;
-  switch (s.PrimitiveKind) {
-    case 1: count = n; break;
-    case 2: count = n / 2; break;
-    case 3: count = n - 1; break;
-    case 4: count = n / 3; break;
-    case 5:
-    case 6: count = n - 2; break;
-    default: return;
-  }
-  if (count <= 0 || !DeviceExists()) return;
+  if (PrimitiveCount(s.PrimitiveKind, n) < 1 || !DeviceExists()) return;
   BindTexture(s.PrimitiveTexture);
   GlDraw(static_cast<PrimitiveKind>(s.PrimitiveKind), s.PrimitiveVertices.data(), n);
   BindTexture(-1);

@@ -183,17 +183,7 @@ void AddVertex3D(double x, double y, double z, double nx, double ny, double nz, 
 void End3D() {
   const Graphics3DState& s = Graphics3D();
   const int n = s.Primitive3DCount;
-  int count = 0;
-  switch (s.Primitive3DKind) {
-    case 1: count = n; break;
-    case 2: count = n / 2; break;
-    case 3: count = n - 1; break;
-    case 4: count = n / 3; break;
-    case 5:
-    case 6: count = n - 2; break;
-    default: return;
-  }
-  if (count < 1 || !DeviceExists()) return;
+  if (PrimitiveCount(s.Primitive3DKind, n) < 1 || !DeviceExists()) return;
   BindTexture(s.Primitive3DTexture);
   GlDraw3D(static_cast<PrimitiveKind>(s.Primitive3DKind), s.Primitive3DVertices.data(), n);
   BindTexture(-1);

@@ -23,6 +23,20 @@ enum class PrimitiveKind : int {
   TriangleFan = 6,
 };
 
+// How many points, lines or triangles n vertices of a kind make (kind as games give it);
+// 0 for an unknown kind, or too few vertices to make one.
+constexpr int PrimitiveCount(int kind, int n) {
+  switch (kind) {
+    case 1: return n;
+    case 2: return n / 2;
+    case 3: return n - 1;
+    case 4: return n / 3;
+    case 5:
+    case 6: return n - 2;
+    default: return 0;
+  }
+}
+
 // Blend factors as games pass them to "draw_set_blend_mode_ext".
 enum BlendFactor : int {
   kBlendZero = 1,
