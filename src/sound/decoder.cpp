@@ -63,7 +63,7 @@ std::unique_ptr<PcmBuffer> DecodeSound(std::span<const uint8_t> bytes, std::stri
     error = "the sound has no data";
     return nullptr;
   }
-  if (LooksLikeMidi(bytes, fileType)) return RenderMidi(bytes, rate, error);
+  if (LooksLikeMidi(bytes, fileType)) return LoadMidi(bytes, rate, error);
   SF_VIRTUAL_IO io{&Length, &Seek, &Read, &Write, &Tell};
   MemoryFile file{bytes, 0};
   SF_INFO info{};

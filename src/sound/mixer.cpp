@@ -41,6 +41,7 @@ bool Mixer::Push(const MixerCommand& command) {
 }
 
 void Mixer::StopGroup(int group) {
+  if (const PcmBuffer* pcm = groups_[group].pcm; pcm && pcm->midi && groups_[group].live > 0) pcm->midi->Stop();
   for (Channel& ch : channels_) {
     if (ch.active && ch.group == group) ch.active = false;
   }
@@ -50,7 +51,7 @@ void Mixer::StopGroup(int group) {
 
 void Mixer::StartChannel(int group, bool loop) {
   Group& g = groups_[group];
-  if (!g.pcm || g.pcm->Frames() == 0) return;
+  if (!g.pcm || (g.pcm->Frames() == 0 && !g.pcm->midi)) return;
   // One piece of background music and one multimedia sound at a time.
   if (g.kind == 1 || g.kind == 3) {
     for (int i = 0; i < kMixerGroups; ++i) {
@@ -64,6 +65,19 @@ void Mixer::StartChannel(int group, bool loop) {
       break;
     }
   }
+  if (g.pcm->midi) {
+    // A song has one synthesizer: playing it again starts it over.
+    if (g.live > 0) StopGroup(group);
+    free = nullptr;
+    for (Channel& ch : channels_) {
+      if (!ch.active) {
+        free = &ch;
+        break;
+      }
+    }
+    if (!free) return;
+    g.pcm->midi->Start(loop, tempo_);
+  }
   if (!free) return;  // every channel busy: the new instance is not heard
   *free = Channel{true, loop, group, g.pcm, 0.0};
   ++g.live;
@@ -76,6 +90,13 @@ void Mixer::Apply(const MixerCommand& c) {
   }
   if (c.type == MixerCommand::GlobalVolume) {
     globalDb_ = c.values[0];
+    return;
+  }
+  if (c.type == MixerCommand::Tempo) {
+    tempo_ = c.values[0];
+    for (const Group& g : groups_) {
+      if (g.open && g.pcm && g.pcm->midi) g.pcm->midi->SetTempo(tempo_);
+    }
     return;
   }
   if (c.group < 0 || c.group >= kMixerGroups) return;
@@ -182,6 +203,8 @@ void Mixer::GroupGains(const Group& g, float& left, float& right, float& speed) 
   right = gain * (pan < 0 ? 1 + pan : 1);
 }
 
+static_assert(kMixerBlock <= MidiStream::kMidiBlock, "a MIDI song renders a whole block at once");
+
 void Mixer::MixBlock(float* out, int frames) {
   std::fill(out, out + 2 * frames, 0.0f);
   ++block_;
@@ -206,6 +229,15 @@ void Mixer::MixBlock(float* out, int frames) {
     for (Channel& ch : channels_) {
       if (!ch.active || ch.group != gi) continue;
       const PcmBuffer& pcm = *ch.pcm;
+      if (pcm.midi) {
+        // Synthesised at the mix rate; the tempo, not the frequency, sets its pace.
+        if (!pcm.midi->Render(buf, frames)) {
+          ch.active = false;
+          --g.live;
+          if (g.chain && g.live == 0) g.tailFrames = 3LL * rate_;
+        }
+        continue;
+      }
       const int64_t n = pcm.Frames();
       const float* s = pcm.samples.data();
       const double step = static_cast<double>(pcm.rate) / rate_ * speed;

@@ -36,6 +36,7 @@ struct MixerCommand {
     Cone3D,  // orientation x, y, z, inside and outside angles, outside volume
     GlobalVolume,
     Rate,  // values[0]: playback speed factor of the group
+    Tempo,  // values[0]: tempo factor of every MIDI song
   };
   Type type = Play;
   int32_t group = -1;
@@ -100,6 +101,7 @@ class Mixer {
   std::array<Channel, kMixerChannels> channels_{};
   std::array<std::atomic<int>, kMixerGroups> playing_{};
   double globalDb_ = 0;
+  double tempo_ = 1;
   uint64_t block_ = 0;
   std::array<float, 2 * kMixerBlock> groupBuffer_{};
 };

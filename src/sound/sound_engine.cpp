@@ -288,7 +288,12 @@ void SetGlobalVolume(double volume) {
   Send(c);
 }
 
-void SetBackgroundTempo(double factor) { TheEngine().tempo = std::clamp(factor, 0.01, 100.0); }
+void SetBackgroundTempo(double factor) {
+  TheEngine().tempo = std::clamp(factor, 0.01, 100.0);
+  MixerCommand c = Command(MixerCommand::Tempo, -1);
+  c.values[0] = static_cast<float>(TheEngine().tempo);
+  Send(c);
+}
 double BackgroundTempo() { return TheEngine().tempo; }
 void SetSearchDirectory(std::string_view directory) { TheEngine().searchDirectory = directory; }
 const std::string& SearchDirectory() { return TheEngine().searchDirectory; }

@@ -50,6 +50,13 @@ struct Wav {
     }
     return -1;
   }
+  // The last time before `to` where one side is not silent.
+  double LastSound(double to, int side) const {
+    for (auto i = std::min(samples.size() / 2, static_cast<size_t>(to * rate)); i-- > 0;) {
+      if (std::abs(samples[2 * i + side]) > 64) return static_cast<double>(i) / rate;
+    }
+    return -1;
+  }
 };
 
 Wav ReadWav(const fs::path& file) {
@@ -234,6 +241,12 @@ TEST_F(SoundChecks, AMidiFileSoundsWhenASoundFontIsInstalled) {
   // Three notes of half a second each, played at step 135, after the hum has stopped.
   EXPECT_EQ(W().Peak(4.32, 4.36), 0);
   EXPECT_GT(W().Peak(4.45, 5.6), 300);
+  // Played again at step 200 at twice the tempo: the three notes take half as long.
+  const double first = W().Onset(4.4, 0), second = W().Onset(6.6, 0);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 6.6);
+  const double firstLength = W().LastSound(6.6, 0) - first, secondLength = W().LastSound(9.5, 0) - second;
+  EXPECT_NEAR(firstLength - secondLength, 0.75, 0.15) << firstLength << " " << secondLength;
 }
 
 TEST(SoundGame, TheDemoPlaysItsBackgroundAndItsBounces) {

@@ -6,6 +6,7 @@
 
 #include "base/sections.h"
 #include "sound/decoder.h"
+#include "sound/midi_stream.h"
 #include "sound/sound.h"
 #include "sound/sound_engine.h"
 #include "sound_data.h"
@@ -131,18 +132,53 @@ TEST_F(SoundResources, EveryFileKindDecodesToStereoFrames) {
   }
 }
 
-TEST_F(SoundResources, MidiRendersThroughTheSoundFont) {
+TEST_F(SoundResources, MidiIsSynthesisedAtTheTempoItIsGiven) {
   if (FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI sound font installed";
   std::string error;
   const auto pcm = DecodeSound(test::Midi(), ".mid", kMixRate, error);
   ASSERT_NE(pcm, nullptr) << error;
+  ASSERT_NE(pcm->midi, nullptr);
   EXPECT_EQ(pcm->rate, kMixRate);
-  // The note of half a second and its release.
-  EXPECT_GT(pcm->Frames(), kMixRate / 2);
-  EXPECT_LT(pcm->Frames(), 8 * kMixRate);
+  // Frames until the song has ended, and its loudest sample in the first half second.
+  const auto play = [&](double tempo, float& peak) {
+    pcm->midi->Start(false, tempo);
+    std::vector<float> block(2 * MidiStream::kMidiBlock);
+    int64_t frames = 0;
+    peak = 0;
+    for (bool on = true; on && frames < 10 * kMixRate; frames += MidiStream::kMidiBlock) {
+      std::fill(block.begin(), block.end(), 0.0f);
+      on = pcm->midi->Render(block.data(), MidiStream::kMidiBlock);
+      if (frames < kMixRate / 2) {
+        for (float x : block) peak = std::max(peak, std::abs(x));
+      }
+    }
+    return frames;
+  };
   float peak = 0;
-  for (int64_t i = 0; i < kMixRate / 2; ++i) peak = std::max(peak, std::abs(pcm->samples[2 * i]));
+  const int64_t normal = play(1, peak);
   EXPECT_GT(peak, 0.01f);
+  // The note of half a second and its release; played again, from the start.
+  EXPECT_GT(normal, kMixRate / 2);
+  EXPECT_LT(normal, 8 * kMixRate);
+  EXPECT_EQ(play(1, peak), normal);
+  // At twice the tempo the note lasts a quarter of a second.
+  const int64_t fast = play(2, peak);
+  EXPECT_GT(peak, 0.01f);
+  EXPECT_NEAR(static_cast<double>(normal - fast) / kMixRate, 0.25, 0.06);
+  // Looping, it starts over and sounds on long after its single length.
+  pcm->midi->Start(true, 2);
+  std::vector<float> block(2 * MidiStream::kMidiBlock);
+  float late = 0;
+  for (int64_t frames = 0; frames < 2 * normal; frames += MidiStream::kMidiBlock) {
+    std::fill(block.begin(), block.end(), 0.0f);
+    ASSERT_TRUE(pcm->midi->Render(block.data(), MidiStream::kMidiBlock));
+    if (frames >= normal + kMixRate / 4) {
+      for (float x : block) late = std::max(late, std::abs(x));
+    }
+  }
+  EXPECT_GT(late, 0.01f);
+  pcm->midi->Stop();
+  EXPECT_FALSE(pcm->midi->Render(block.data(), MidiStream::kMidiBlock));
 }
 
 TEST_F(SoundResources, UndecodableDataIsSilentWithOneWarning) {

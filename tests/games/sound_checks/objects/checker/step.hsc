@@ -22,4 +22,9 @@ if (t == 135) {
   sound_play(tune);
   show_debug_message('tune kind ' + string(sound_get_kind(tune)));
 }
-if (t == 170) game_end();
+// The same song again at twice the tempo: its notes come twice as fast, at the same pitch.
+if (t == 200) {
+  sound_background_tempo(2);
+  sound_play(tune);
+}
+if (t == 270) game_end();
