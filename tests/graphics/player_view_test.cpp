@@ -39,6 +39,7 @@
 // Last: Xlib defines macros (None, Bool, Status, ...) that the project's headers must not see.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -269,6 +270,9 @@ class XConnection {
   }
   ~XConnection() {
     if (!display_) return;
+    // Errors of requests still on their way (an event sent to a window that has gone)
+    // arrive here, while they are still ignored.
+    XSync(display_, False);
     XSetErrorHandler(previous_);
     XCloseDisplay(display_);
   }
@@ -621,6 +625,62 @@ TEST(PlayerViewDebug, DebugWindowBesideTheGame) {
   while (runner.Running() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_FALSE(runner.Running()) << "the runner did not end when the debug window was closed";
   EXPECT_NE(runner.Report().find("exited with status 0"), std::string::npos) << runner.Report();
+}
+
+// A game's message box is a window of its own on the player's desktop: the player reads
+// it and answers with a button's shortcut key, and the game goes on with that answer.
+TEST(PlayerViewDialogs, GameMessageBoxAnsweredWithAButtonsKey) {
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  TempDir dir;
+  const fs::path game = WindowGame(dir.path(), R"("Scaling": 100)", kRoomSize);
+  // The block asks after the first frame is up, says what it got and ends the game.
+  WriteText(game / "objects/obj_block.json",
+            R"({ "sprite": "spr_block", "events": [ { "type": "alarm", "number": 0, "code": "ask.hsc" },
+                 { "type": "create", "code": "create.hsc" } ] })");
+  fs::create_directories(game / "objects/obj_block");
+  WriteText(game / "objects/obj_block/create.hsc", "alarm[0] = 2;\n");
+  WriteText(game / "objects/obj_block/ask.hsc",
+            "message_caption(true, 'Question');\n"
+            "answer = show_message_ext('Which one? Press B.', '&Alpha', '&Beta', '&Gamma');\n"
+            "show_debug_message('answer ' + string(answer));\n"
+            "game_end();\n");
+  XServer server(dir.path());
+  ASSERT_TRUE(server.Ready()) << "no X server came up:\n" << server.Failures();
+  Child runner = StartRunner(server, game, dir.path());
+  XConnection x(server.Name(), server.Cookie());
+  ASSERT_TRUE(x) << "cannot connect to " << server.Name();
+  // The box shows its text and buttons: more than a blank panel.
+  EXPECT_EQ(WaitForWindow(x.get(), runner, "Question", [&](const Shown& s) -> std::string {
+              if (!s.viewable || !s.pixels) return "not shown yet";
+              std::set<uint32_t> colors(s.pixels->rgb.begin(), s.pixels->rgb.end());
+              return colors.size() < 4 ? "the box looks blank" : "";
+            }),
+            "");
+  Display* dpy = x.get();
+  const Window box = FindNamed(dpy, DefaultRootWindow(dpy), "Question");
+  ASSERT_NE(box, 0u);
+  // The key B, pressed and released over the box, as the X server would deliver it.
+  const auto deadline = Clock::now() + kPatience;
+  while (runner.Running() && Clock::now() < deadline) {
+    for (const int type : {KeyPress, KeyRelease}) {
+      XEvent key{};
+      key.xkey.type = type;
+      key.xkey.display = dpy;
+      key.xkey.window = box;
+      key.xkey.root = DefaultRootWindow(dpy);
+      key.xkey.subwindow = None;
+      key.xkey.time = CurrentTime;
+      key.xkey.same_screen = True;
+      key.xkey.keycode = XKeysymToKeycode(dpy, XK_b);
+      XSendEvent(dpy, box, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
+    }
+    XFlush(dpy);
+    for (int i = 0; i < 10 && runner.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_FALSE(runner.Running()) << "the message box was not answered";
+  const std::string report = runner.Report();
+  EXPECT_NE(report.find("exited with status 0"), std::string::npos) << report;
+  EXPECT_NE(report.find("answer 2"), std::string::npos) << report;
 }
 
 }  // namespace
