@@ -28,18 +28,7 @@ ImU32 ColorOf(int32_t bgr, int alpha = 255) {
 class DialogWindow {
  public:
   bool Open(const DialogWindowStyle& style) {
-    ModalWindowShape shape;
-    shape.title = style.title;
-    if (style.x >= 0) shape.x = style.x;
-    if (style.y >= 0) shape.y = style.y;
-    shape.width = style.width;
-    shape.height = style.height;
-    if (!style.border) shape.flags |= SDL_WINDOW_BORDERLESS;
-    if (style.border && style.resizable) shape.flags |= SDL_WINDOW_RESIZABLE;
-    if (style.onTop) shape.flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    if (style.alpha < 1.0) shape.opacity = static_cast<float>(std::max(0.0, style.alpha));
-    shape.raise = true;
-    return window_.Open(shape, [&] { LoadFonts(style.fonts); });
+    return window_.Open(DialogWindowShape(style), [&] { LoadFonts(style.fonts); });
   }
 
   std::vector<ImFont*> fonts;
@@ -102,6 +91,21 @@ void DrawDefaultButton(ImDrawList* draw, ImVec2 a, ImVec2 b, int state) {
 }
 
 }  // namespace
+
+ModalWindowShape DialogWindowShape(const DialogWindowStyle& style) {
+  ModalWindowShape shape;
+  shape.title = style.title;
+  if (style.x >= 0) shape.x = style.x;
+  if (style.y >= 0) shape.y = style.y;
+  shape.width = style.width;
+  shape.height = style.height;
+  if (!style.border) shape.flags |= SDL_WINDOW_BORDERLESS;
+  if (style.border && style.resizable) shape.flags |= SDL_WINDOW_RESIZABLE;
+  if (style.onTop) shape.flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  if (style.alpha < 1.0) shape.opacity = static_cast<float>(std::max(0.0, style.alpha));
+  shape.raise = true;
+  return shape;
+}
 
 namespace {
 DialogWindow*& CurrentWindow() {

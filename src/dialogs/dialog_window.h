@@ -42,6 +42,9 @@ struct DialogWindowStyle {
   bool onTop = true;
   double alpha = 1.0;
 };
+// The SDL window a style asks for.
+struct ModalWindowShape;
+ModalWindowShape DialogWindowShape(const DialogWindowStyle& style);
 // The font of the running window at that index of its style's list (nullptr: the default).
 ImFont* DialogWindowFont(size_t index);
 // `beforeClose` runs while the window's GL context is still current (to free textures).

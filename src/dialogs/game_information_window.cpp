@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "dialogs/dialog_texture.h"
 #include "dialogs/dialog_window.h"
 #include "dialogs/rich_text_render.h"
+#include "dialogs/side_window.h"
 #include "graphics/window.h"
 #include "world/input.h"
 
@@ -45,31 +47,42 @@ void RunInformationWindow(const GameInformationRecord& info) {
     style.x = info.Left >= 0 ? info.Left : (screen.w - style.width) / 2;
     style.y = info.Top >= 0 ? info.Top : (screen.h - style.height) / 2;
   }
-  const RichDocument doc = ReadRichText(info.Text);
-  CBitmap32 page;
-  int pageWidth = 0;
+  // Owned by the frame: a window beside the game outlives this call.
+  struct Page {
+    RichDocument doc;
+    CBitmap32 page;
+    int width = 0;
+    std::optional<DialogTexture> texture;
+  };
+  auto state = std::make_shared<Page>();
+  state->doc = ReadRichText(info.Text);
+  const int32_t background = info.BackgroundColor;
+  auto frame = [state, background]() -> bool {
+    Page& p = *state;
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    // The text wraps at the window's width, again after the player resizes it.
+    const int width = std::max(1, static_cast<int>(size.x) - 16);
+    if (width != p.width) {
+      p.width = width;
+      p.page = RenderRichText(p.doc, width, background);
+      p.texture.reset();
+      p.texture.emplace(p.page);
+    }
+    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(0, 0), size, ColorOf(background));
+    ImGui::SetCursorPos(ImVec2(0, 0));
+    ImGui::BeginChild("##text", size, false, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::Image(p.texture->id(), ImVec2(static_cast<float>(p.page.Width()), static_cast<float>(p.page.Height())));
+    ImGui::EndChild();
+    return ImGui::IsKeyReleased(ImGui::GetKeyIndex(ImGuiKey_Escape));
+  };
+  auto beforeClose = [state] { state->texture.reset(); };
+  if (!info.ShowInGameWindow && !info.StopGame) {
+    // The game goes on beside the window.
+    OpenSideWindow(SideWindowKind::Information, style, frame, beforeClose);
+    return;
+  }
   Dialogs().InformationInWindow = info.ShowInGameWindow;
-  std::optional<DialogTexture> texture;
-  RunDialogWindow(
-      style,
-      [&]() -> bool {
-        const ImVec2 size = ImGui::GetIO().DisplaySize;
-        // The text wraps at the window's width, again after the player resizes it.
-        const int width = std::max(1, static_cast<int>(size.x) - 16);
-        if (width != pageWidth) {
-          pageWidth = width;
-          page = RenderRichText(doc, width, info.BackgroundColor);
-          texture.reset();
-          texture.emplace(page);
-        }
-        ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(0, 0), size, ColorOf(info.BackgroundColor));
-        ImGui::SetCursorPos(ImVec2(0, 0));
-        ImGui::BeginChild("##text", size, false, ImGuiWindowFlags_HorizontalScrollbar);
-        ImGui::Image(texture->id(), ImVec2(static_cast<float>(page.Width()), static_cast<float>(page.Height())));
-        ImGui::EndChild();
-        return ImGui::IsKeyReleased(ImGui::GetKeyIndex(ImGuiKey_Escape));
-      },
-      [&] { texture.reset(); });
+  RunDialogWindow(style, frame, beforeClose);
   Dialogs().InformationInWindow = false;
 }
 

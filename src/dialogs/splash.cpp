@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -16,6 +17,7 @@
 #include "dialogs/dialog_texture.h"
 #include "dialogs/dialog_window.h"
 #include "dialogs/rich_text_render.h"
+#include "dialogs/side_window.h"
 #include "dialogs/video_decoder.h"
 #include "graphics/window.h"
 #include "resources/picture_file.h"
@@ -64,74 +66,96 @@ DialogWindowStyle HostStyle(const SplashSettings& s) {
 // How the pictures of one splash come: a fixed one, or the frames of a video.
 struct SplashSource {
   CBitmap32 still;
-  VideoDecoder* video = nullptr;
+  std::unique_ptr<VideoDecoder> video;
   bool loop = false;
   bool scrolls = false;  // a text page larger than the window scrolls instead of scaling
 };
 
-void RunSplash(SplashSource& source, int contentWidth, int contentHeight, int32_t delayMs) {
+void RunSplash(SplashSource&& source, int contentWidth, int contentHeight, int32_t delayMs) {
   const SplashSettings& s = Dialogs().Splash;
   DialogWindowStyle style = HostStyle(s);
   SplashRect place =
       source.scrolls ? SplashRect{0, 0, contentWidth, contentHeight}
                      : PlaceSplashContent(s.scale, contentWidth, contentHeight, style.width, style.height);
+  // Pictures and videos only: a text page keeps the set size and scrolls.
   if (!source.scrolls && s.adapt && !s.main && !s.fullScreen) {
     style.width = std::max(1, place.width);
     style.height = std::max(1, place.height);
     place.x = place.y = 0;
   }
+  // Owned by the frame: a splash beside the game outlives this call.
+  struct Showing {
+    SplashSource source;
+    SplashRect place;
+    int32_t delayMs = 0;
+    SplashSettings settings;
+    Uint32 start = 0;
+    std::optional<DialogTexture> texture;
+    CBitmap32 frame;
+    double frameAt = 0, videoStart = 0;
+    bool frameChanged = true;
+  };
+  auto state = std::make_shared<Showing>();
+  state->source = std::move(source);
+  state->place = place;
+  state->delayMs = delayMs;
+  state->settings = s;
+  state->start = SDL_GetTicks();
+  state->frame = state->source.still;
+  if (state->source.video && !state->source.video->NextFrame(state->frame, state->frameAt)) {
+    state->frame = CBitmap32::SolidColor(1, 1, 0);
+  }
+  auto frame = [state]() -> bool {
+    Showing& w = *state;
+    const SplashSettings& s = w.settings;
+    const double now = SDL_GetTicks() - w.start;
+    if (w.source.video && now - w.videoStart >= w.frameAt) {
+      CBitmap32 next;
+      double at = 0;
+      if (w.source.video->NextFrame(next, at)) {
+        w.frame = std::move(next);
+        w.frameAt = at;
+        w.frameChanged = true;
+      } else if (w.source.loop && w.source.video->Rewind() && w.source.video->NextFrame(next, at)) {
+        w.videoStart = now;
+        w.frame = std::move(next);
+        w.frameAt = at;
+        w.frameChanged = true;
+      } else {
+        return true;  // the video has ended
+      }
+    }
+    if (w.frameChanged) {
+      w.texture.reset();
+      w.texture.emplace(w.frame);
+      w.frameChanged = false;
+    }
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(0, 0), size, ColorOf(s.color));
+    if (w.source.scrolls) {
+      ImGui::SetCursorPos(ImVec2(0, 0));
+      ImGui::BeginChild("##text", size, false, ImGuiWindowFlags_HorizontalScrollbar);
+      ImGui::Image(w.texture->id(), ImVec2(static_cast<float>(w.frame.Width()), static_cast<float>(w.frame.Height())));
+      ImGui::EndChild();
+    } else {
+      const ImVec2 a(static_cast<float>(w.place.x), static_cast<float>(w.place.y));
+      ImGui::GetWindowDrawList()->AddImage(
+          w.texture->id(), a, ImVec2(a.x + static_cast<float>(w.place.width), a.y + static_cast<float>(w.place.height)));
+    }
+    if (w.delayMs > 0 && now >= w.delayMs) return true;
+    if (s.stopKey && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return true;
+    if (s.stopMouse && (ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2))) return true;
+    return false;
+  };
+  auto beforeClose = [state] { state->texture.reset(); };
+  if (!s.main && !s.interrupt) {
+    // The game goes on beside the splash window.
+    OpenSideWindow(SideWindowKind::Splash, style, frame, beforeClose);
+    return;
+  }
   SDL_ShowCursor(s.cursor ? SDL_ENABLE : SDL_DISABLE);
   Dialogs().SplashInWindow = s.main;
-  const Uint32 start = SDL_GetTicks();
-  std::optional<DialogTexture> texture;
-  CBitmap32 frame = source.still;
-  double frameAt = 0, videoStart = 0;
-  bool frameChanged = true;
-  if (source.video && !source.video->NextFrame(frame, frameAt)) frame = CBitmap32::SolidColor(1, 1, 0);
-  RunDialogWindow(
-      style,
-      [&]() -> bool {
-        const double now = SDL_GetTicks() - start;
-        if (source.video && now - videoStart >= frameAt) {
-          CBitmap32 next;
-          double at = 0;
-          if (source.video->NextFrame(next, at)) {
-            frame = std::move(next);
-            frameAt = at;
-            frameChanged = true;
-          } else if (source.loop && source.video->Rewind() && source.video->NextFrame(next, at)) {
-            videoStart = now;
-            frame = std::move(next);
-            frameAt = at;
-            frameChanged = true;
-          } else {
-            return true;  // the video has ended
-          }
-        }
-        if (frameChanged) {
-          texture.reset();
-          texture.emplace(frame);
-          frameChanged = false;
-        }
-        const ImVec2 size = ImGui::GetIO().DisplaySize;
-        ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(0, 0), size, ColorOf(s.color));
-        if (source.scrolls) {
-          ImGui::SetCursorPos(ImVec2(0, 0));
-          ImGui::BeginChild("##text", size, false, ImGuiWindowFlags_HorizontalScrollbar);
-          ImGui::Image(texture->id(), ImVec2(static_cast<float>(frame.Width()), static_cast<float>(frame.Height())));
-          ImGui::EndChild();
-        } else {
-          const ImVec2 a(static_cast<float>(place.x), static_cast<float>(place.y));
-          ImGui::GetWindowDrawList()->AddImage(
-              texture->id(), a, ImVec2(a.x + static_cast<float>(place.width), a.y + static_cast<float>(place.height)));
-        }
-        if (delayMs > 0 && now >= delayMs) return true;
-        if (s.stopKey && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return true;
-        if (s.stopMouse && (ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2)))
-          return true;
-        return false;
-      },
-      [&] { texture.reset(); });
+  RunDialogWindow(style, frame, beforeClose);
   SDL_ShowCursor(SDL_ENABLE);
   Dialogs().SplashInWindow = false;
 }
@@ -164,7 +188,8 @@ void ShowSplashImage(const std::string& file, int32_t delayMs) {
     }
     SplashSource source;
     source.still = CBitmap32::FromPicture(*picture, true, false, false);
-    RunSplash(source, source.still.Width(), source.still.Height(), delayMs);
+    const int w = source.still.Width(), h = source.still.Height();
+    RunSplash(std::move(source), w, h, delayMs);
   } else {
     HeadlessDisplay("splash_show_image", file);
   }
@@ -185,7 +210,8 @@ void ShowSplashText(const std::string& file, int32_t delayMs) {
     SplashSource source;
     source.scrolls = true;
     source.still = RenderRichText(ReadRichText(text.str()), std::max(1, host.width - 16), 0xFFFFFF);
-    RunSplash(source, source.still.Width(), source.still.Height(), delayMs);
+    const int w = source.still.Width(), h = source.still.Height();
+    RunSplash(std::move(source), w, h, delayMs);
   } else {
     HeadlessDisplay("splash_show_text", file);
   }
@@ -198,15 +224,16 @@ void ShowSplashVideo(const std::string& file, bool loop) {
     return;
   }
   if (DialogsHaveWindows()) {
-    VideoDecoder video;
-    if (!video.Open(file)) {
+    auto video = std::make_unique<VideoDecoder>();
+    if (!video->Open(file)) {
       ReportRunError("Video file not found (or name too long).", false);
       return;
     }
+    const int w = video->Width(), h = video->Height();
     SplashSource source;
-    source.video = &video;
+    source.video = std::move(video);
     source.loop = loop;
-    RunSplash(source, video.Width(), video.Height(), 0);
+    RunSplash(std::move(source), w, h, 0);
   } else {
     HeadlessDisplay("splash_show_video", file);
   }

@@ -12,14 +12,31 @@ std::vector<EventListener>& Listeners() {
   return listeners;
 }
 
-EventClaimer& Claimer() {
-  static EventClaimer claimer = nullptr;
-  return claimer;
+std::vector<EventClaimer>& Claimers() {
+  static std::vector<EventClaimer> claimers;
+  return claimers;
+}
+
+bool Claimed(const SDL_Event& event) {
+  // Index loop: a claimer may remove itself.
+  auto& c = Claimers();
+  for (size_t i = 0; i < c.size(); ++i) {
+    if (c[i](event)) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-void SetEventClaimer(EventClaimer claimer) { Claimer() = claimer; }
+void AddEventClaimer(EventClaimer claimer) {
+  auto& c = Claimers();
+  if (std::find(c.begin(), c.end(), claimer) == c.end()) c.push_back(claimer);
+}
+
+void RemoveEventClaimer(EventClaimer claimer) {
+  auto& c = Claimers();
+  c.erase(std::remove(c.begin(), c.end(), claimer), c.end());
+}
 
 void AddEventListener(EventListener listener) {
   auto& l = Listeners();
@@ -35,7 +52,7 @@ void ProcessWindowMessages() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (Claimer() && Claimer()(event)) continue;
+    if (Claimed(event)) continue;
     // Index loop: a listener may add or remove listeners.
     auto& l = Listeners();
     for (size_t i = 0; i < l.size(); ++i) l[i](event);

@@ -14,10 +14,12 @@ void AddEventListener(EventListener listener);
 void RemoveEventListener(EventListener listener);
 void ProcessWindowMessages();
 
-// A window of the runner's own beside the game (the debug window) claims the events
-// meant for it, so that they reach it alone and not the game's input. The claimer
-// returns true for an event it has handled.
+// Windows of the runner's own beside the game (the debug windows, dialogs that let the
+// game go on) claim the events meant for them, so that they reach them alone and not the
+// game's input. A claimer returns true for an event it has handled; claimers are asked
+// in the order they were added.
 using EventClaimer = bool (*)(const SDL_Event& event);
-void SetEventClaimer(EventClaimer claimer);
+void AddEventClaimer(EventClaimer claimer);
+void RemoveEventClaimer(EventClaimer claimer);
 
 }  // namespace hearth

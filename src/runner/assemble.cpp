@@ -9,6 +9,7 @@
 #include "code/scripts.h"
 #include "extensions/extension_packages.h"
 #include "dialogs/game_information_window.h"
+#include "dialogs/side_window.h"
 #include "graphics/room_frame.h"
 #include "graphics/sprite_drawing.h"
 #include "graphics/texture.h"
@@ -51,6 +52,7 @@ std::vector<Check> OwnedHooks() {
   const ParticleLayers& particles = GetParticleLayers();
   return {
       {"debug window: update", Hooks().updateDebugWindow != nullptr},
+      {"dialogs: windows beside the game", Hooks().updateSideWindows != nullptr},
       {"debug window: debug messages", GetDebugTextSink() != nullptr},
       {"instance access: variables", a.variables != nullptr},
       {"instance access: live", a.live != nullptr},
@@ -156,6 +158,8 @@ void InstallHooks() {
   // The game information window and splash screens cover the game.
   Hooks().stepSuspended = &GameCoveredByDisplay;
   Hooks().showGameInformation = &ShowGameInformation;
+  // Dialog windows beside a running game are drawn after every step.
+  Hooks().updateSideWindows = &UpdateSideWindows;
 }
 
 void AssembleRunner() {

@@ -17,6 +17,7 @@
 #include "graphics/device.h"
 #include "platform/modal_window.h"
 #include "platform/event_pump.h"
+#include "platform/tool_window.h"
 #include "world/debug_commands.h"
 #include "world/game_state.h"
 #include "world/main_loop.h"
@@ -25,95 +26,19 @@ namespace hearth {
 
 namespace {
 
-// One SDL window with its own GL and ImGui contexts. Frames are drawn between Begin and
-// End; the game's GL context and any other ImGui context are current again afterwards.
-class ToolWindow {
- public:
-  ToolWindow(const char* caption, int x, int y, int w, int h, bool onTop) {
-    SDL_Window* gameWindow = SDL_GL_GetCurrentWindow();
-    SDL_GLContext gameContext = SDL_GL_GetCurrentContext();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-    if (onTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    window_ = SDL_CreateWindow(caption, x, y, w, h, flags);
-    if (window_) {
-      SDL_SetWindowMinimumSize(window_, w, h);
-      context_ = SDL_GL_CreateContext(window_);
-    }
-    if (context_) {
-      SDL_GL_MakeCurrent(window_, context_);
-      // The game's loop must not wait for this window's vertical blank.
-      SDL_GL_SetSwapInterval(0);
-      ImGuiContext* previous = ImGui::GetCurrentContext();
-      imgui_ = ImGui::CreateContext();
-      ImGui::SetCurrentContext(imgui_);
-      ImGui::GetIO().IniFilename = nullptr;
-      ImGui::StyleColorsLight();
-      ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-      ImGui_ImplOpenGL3_Init("#version 330 core");
-      ImGui::SetCurrentContext(previous);
-    }
-    if (gameWindow && gameContext) SDL_GL_MakeCurrent(gameWindow, gameContext);
-  }
-  ~ToolWindow() {
-    if (imgui_) {
-      SDL_Window* gameWindow = SDL_GL_GetCurrentWindow();
-      SDL_GLContext gameContext = SDL_GL_GetCurrentContext();
-      ImGuiContext* previous = ImGui::GetCurrentContext();
-      SDL_GL_MakeCurrent(window_, context_);
-      ImGui::SetCurrentContext(imgui_);
-      ImGui_ImplOpenGL3_Shutdown();
-      ImGui_ImplSDL2_Shutdown();
-      ImGui::DestroyContext(imgui_);
-      ImGui::SetCurrentContext(previous == imgui_ ? nullptr : previous);
-      if (gameWindow && gameContext && gameWindow != window_) SDL_GL_MakeCurrent(gameWindow, gameContext);
-    }
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-  }
-  ToolWindow(const ToolWindow&) = delete;
-  ToolWindow& operator=(const ToolWindow&) = delete;
-
-  bool Ok() const { return imgui_ != nullptr; }
-  Uint32 Id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
-  void SetCaption(const std::string& caption) { SDL_SetWindowTitle(window_, caption.c_str()); }
-
-  void Process(const SDL_Event& e) {
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGui::SetCurrentContext(imgui_);
-    ImGui_ImplSDL2_ProcessEvent(&e);
-    ImGui::SetCurrentContext(previous);
-  }
-
-  void Begin() {
-    gameWindow_ = SDL_GL_GetCurrentWindow();
-    gameContext_ = SDL_GL_GetCurrentContext();
-    previousImGui_ = ImGui::GetCurrentContext();
-    SDL_GL_MakeCurrent(window_, context_);
-    ImGui::SetCurrentContext(imgui_);
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-  }
-
-  void End() {
-    PresentImGuiFrame(window_);
-    ImGui::SetCurrentContext(previousImGui_);
-    if (gameWindow_ && gameContext_) SDL_GL_MakeCurrent(gameWindow_, gameContext_);
-  }
-
- private:
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  ImGuiContext* imgui_ = nullptr;
-  SDL_Window* gameWindow_ = nullptr;
-  SDL_GLContext gameContext_ = nullptr;
-  ImGuiContext* previousImGui_ = nullptr;
-};
+// The debug windows stay on top and can grow, never shrink below their designed size.
+std::unique_ptr<ToolWindow> OpenDebugToolWindow(const std::string& caption, int x, int y, int w, int h) {
+  ModalWindowShape shape;
+  shape.title = caption;
+  shape.x = x;
+  shape.y = y;
+  shape.width = w;
+  shape.height = h;
+  shape.flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALWAYS_ON_TOP;
+  auto window = std::make_unique<ToolWindow>(shape);
+  if (window->window()) SDL_SetWindowMinimumSize(window->window(), w, h);
+  return window;
+}
 
 // A question as the window asks it: a title, a prompt and the text typed so far.
 struct Question {
@@ -430,8 +355,7 @@ std::vector<DebugInfoWindow*> InfoWindows() {
 
 void DrawInfo(DebugInfoWindow& info, InfoView& view) {
   if (!view.window) {
-    view.window = std::make_unique<ToolWindow>(info.caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                               296, 518, true);
+    view.window = OpenDebugToolWindow(info.caption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 296, 518);
     if (!view.window->Ok()) {
       view.window.reset();
       info.visible = false;
@@ -478,26 +402,11 @@ void DrawInfos() {
 
 // ---- events and frames -------------------------------------------------------------------
 
-Uint32 EventWindow(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_WINDOWEVENT: return e.window.windowID;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: return e.key.windowID;
-    case SDL_TEXTINPUT: return e.text.windowID;
-    case SDL_TEXTEDITING: return e.edit.windowID;
-    case SDL_MOUSEMOTION: return e.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return e.button.windowID;
-    case SDL_MOUSEWHEEL: return e.wheel.windowID;
-    default: return 0;
-  }
-}
-
 // The events of the debug and information windows go to them alone.
 bool ClaimEvent(const SDL_Event& e) {
   DebugWindowState& s = State();
   if (!s.main) return false;
-  const Uint32 id = EventWindow(e);
+  const Uint32 id = EventWindowId(e);
   if (id == 0) return false;
   const bool close = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE;
   if (id == s.main->Id()) {
@@ -550,12 +459,12 @@ void FrameAfterStep() {
 
 bool OpenWindow() {
   DebugWindowState& s = State();
-  s.main = std::make_unique<ToolWindow>("Debug Information", 10, 10, 260, 400, true);
+  s.main = OpenDebugToolWindow("Debug Information", 10, 10, 260, 400);
   if (!s.main->Ok()) {
     s.main.reset();
     return false;
   }
-  SetEventClaimer(&ClaimEvent);
+  AddEventClaimer(&ClaimEvent);
   SetDebugView(&FrameAfterStep);
   return true;
 }
@@ -563,7 +472,7 @@ bool OpenWindow() {
 void CloseWindows() {
   DebugWindowState& s = State();
   SetDebugView(nullptr);
-  SetEventClaimer(nullptr);
+  RemoveEventClaimer(&ClaimEvent);
   s.infos.clear();
   s.main.reset();
 }

@@ -6,6 +6,7 @@
 
 #include "code/constants.h"
 #include "code/scripts.h"
+#include "dialogs/side_window.h"
 #include "extensions/extension_packages.h"
 #include "extensions/external_calls.h"
 #include "graphics/prepare_graphics.h"
@@ -84,6 +85,7 @@ bool PrepareGame() {
 }
 
 void ShutdownGame() {
+  CloseSideWindows();
   // Particle shapes hold textures: they go while the device still exists.
   ResetParticles();
   EndMultiplayer();  // the other players learn at once that this one has gone

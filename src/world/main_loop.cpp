@@ -212,6 +212,7 @@ void StepGame() {
     AnimateInstances();
     ++Game().StepCounter;
     if (Runner().DebugFlag) Call(hooks.updateDebugWindow);
+    Call(hooks.updateSideWindows);
     EndStepInput();
   }
 }

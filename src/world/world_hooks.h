@@ -34,6 +34,8 @@ struct WorldHooks {
 
   // The debug window.
   void (*updateDebugWindow)() = nullptr;
+  // Dialog windows the game goes on beside (game information, splash screens).
+  void (*updateSideWindows)() = nullptr;
 
   // Multiplayer: keeps the network serviced once a step.
   void (*pumpNetwork)() = nullptr;

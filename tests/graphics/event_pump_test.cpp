@@ -31,7 +31,7 @@ bool ClaimOdd(const SDL_Event& e) {
 TEST(EventPump, ClaimedEventsReachOnlyTheClaimer) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   AddEventListener(&Listen);
-  SetEventClaimer(&ClaimOdd);
+  AddEventClaimer(&ClaimOdd);
   auto push = [](int code) {
     SDL_Event e{};
     e.type = SDL_USEREVENT;
@@ -43,7 +43,7 @@ TEST(EventPump, ClaimedEventsReachOnlyTheClaimer) {
   EXPECT_EQ(Heard(), (std::vector<Uint32>{2, 4}));
   EXPECT_EQ(Claimed(), (std::vector<Uint32>{1, 3}));
   // Without a claimer every event reaches the listeners again.
-  SetEventClaimer(nullptr);
+  RemoveEventClaimer(&ClaimOdd);
   push(5);
   ProcessWindowMessages();
   EXPECT_EQ(Heard(), (std::vector<Uint32>{2, 4, 5}));

@@ -683,5 +683,58 @@ TEST(PlayerViewDialogs, GameMessageBoxAnsweredWithAButtonsKey) {
   EXPECT_NE(report.find("answer 2"), std::string::npos) << report;
 }
 
+// The game information that does not stop the game, and a splash screen that does not
+// interrupt it, stand in windows of their own while the game plays on and ends by itself.
+TEST(PlayerViewDialogs, InformationAndSplashBesideARunningGame) {
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  TempDir dir;
+  const fs::path game = WindowGame(dir.path(), R"("Scaling": 100)", kRoomSize);
+  WriteText(game / "info.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Keys: \\b arrows\\b0  to move.\\par}");
+  ReplaceOnce(game / "game.json", R"("rooms": ["rm_window"],)",
+              R"("rooms": ["rm_window"],
+  "information": { "caption": "Notes beside", "stop_game": false, "left": 0, "top": 0, "width": 300, "height": 200,
+                   "text": "info.rtf" },)");
+  const fs::path page = dir / "splash.txt";
+  WriteText(page, "A splash page beside the game.");
+  WriteText(game / "objects/obj_block.json",
+            R"({ "sprite": "spr_block", "events": [ { "type": "create", "code": "create.hsc" },
+                 { "type": "step", "number": 0, "code": "step.hsc" } ] })");
+  fs::create_directories(game / "objects/obj_block");
+  WriteText(game / "objects/obj_block/create.hsc",
+            "steps = 0;\n"
+            "show_info();\n"
+            "splash_set_main(false);\n"
+            "splash_set_interrupt(false);\n"
+            "splash_set_caption('Splash beside');\n"
+            "splash_set_size(320, 200);\n"
+            "splash_show_text('" + page.string() + "', 0);\n"
+            "show_debug_message('both shown');\n");
+  // Long enough for the test to look at both windows while the game goes on.
+  WriteText(game / "objects/obj_block/step.hsc",
+            "steps += 1;\n"
+            "if (steps == 150) { show_debug_message('steps ' + string(steps)); game_end(); }\n");
+  XServer server(dir.path());
+  ASSERT_TRUE(server.Ready()) << "no X server came up:\n" << server.Failures();
+  Child runner = StartRunner(server, game, dir.path());
+  XConnection x(server.Name(), server.Cookie());
+  ASSERT_TRUE(x) << "cannot connect to " << server.Name();
+  for (const char* caption : {"Notes beside", "Splash beside"}) {
+    EXPECT_EQ(WaitForWindow(x.get(), runner, caption, [&](const Shown& s) -> std::string {
+                if (!s.viewable || !s.pixels) return "not shown yet";
+                std::set<uint32_t> colors(s.pixels->rgb.begin(), s.pixels->rgb.end());
+                return colors.size() < 2 ? "the window looks blank" : "";
+              }),
+              "")
+        << caption;
+  }
+  // Nobody closes them: the game reaches its own end.
+  const auto deadline = Clock::now() + kPatience;
+  while (runner.Running() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const std::string report = runner.Report();
+  EXPECT_NE(report.find("exited with status 0"), std::string::npos) << report;
+  EXPECT_NE(report.find("both shown"), std::string::npos) << report;
+  EXPECT_NE(report.find("steps 150"), std::string::npos) << report;
+}
+
 }  // namespace
 }  // namespace hearth::test
