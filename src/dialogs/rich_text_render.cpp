@@ -81,18 +81,23 @@ CBitmap32 RenderRichText(const RichDocument& doc, int width, int32_t background,
   width = std::max(width, 1);
   const int textWidth = std::max(1, width - 2 * margin);
   FontCache fonts;
-  std::vector<std::pair<RichAlign, Line>> lines;
+  struct LaidLine {
+    RichAlign align;
+    Line line;
+    bool endsParagraph;
+  };
+  std::vector<LaidLine> lines;
   for (const RichParagraph& para : doc.paragraphs) {
     Line line;
     bool wrapped = false;
     const CFont* lastFont = nullptr;
-    auto finish = [&] {
+    auto finish = [&](bool endsParagraph) {
       while (!line.pieces.empty() && line.pieces.back().text == " ") {
         line.width -= line.pieces.back().width;
         line.pieces.pop_back();
       }
       if (line.height == 0) line.height = lastFont ? lastFont->LineHeight() : 16;
-      lines.emplace_back(para.align, std::move(line));
+      lines.push_back(LaidLine{para.align, std::move(line), endsParagraph});
       line = Line{};
     };
     for (const RichRun& run : para.runs) {
@@ -115,7 +120,7 @@ CBitmap32 RenderRichText(const RichDocument& doc, int width, int32_t background,
         i = end;
         const int w = static_cast<int>(font.TextWidth(word));
         if (word != " " && line.width + w > textWidth && !line.pieces.empty()) {
-          finish();
+          finish(false);
           wrapped = true;
         }
         // The space where a line was broken does not start the next one.
@@ -125,17 +130,32 @@ CBitmap32 RenderRichText(const RichDocument& doc, int width, int32_t background,
         line.height = std::max(line.height, font.LineHeight());
       }
     }
-    finish();
+    finish(true);
   }
   int height = 2 * margin;
-  for (const auto& [align, line] : lines) height += line.height;
+  for (const LaidLine& laid : lines) height += laid.line.height;
   CBitmap32 image = CBitmap32::SolidColor(width, std::max(height, 1), static_cast<uint32_t>(background));
   int top = margin;
-  for (const auto& [align, line] : lines) {
+  for (const LaidLine& laid : lines) {
+    const Line& line = laid.line;
+    const RichAlign align = laid.align;
     int x = margin;
     if (align == RichAlign::Center) x += (textWidth - line.width) / 2;
     if (align == RichAlign::Right) x += textWidth - line.width;
+    // Justified lines that were broken spread their spare width over their spaces; the
+    // last line of a paragraph stays left-aligned.
+    int spaces = 0;
+    if (align == RichAlign::Justify && !laid.endsParagraph) {
+      for (const Piece& p : line.pieces) spaces += p.text == " " ? 1 : 0;
+    }
+    int spare = spaces > 0 ? std::max(0, textWidth - line.width) : 0;
     for (const Piece& p : line.pieces) {
+      if (spaces > 0 && p.text == " ") {
+        const int extra = spare / spaces;
+        x += extra;
+        spare -= extra;
+        --spaces;
+      }
       // Smaller text sits on the line's baseline, approximated by its bottom.
       const int pieceTop = top + line.height - p.font->LineHeight();
       DrawPiece(image, p, x, pieceTop);

@@ -112,6 +112,36 @@ TEST(RichTextRender, ColoursAlignmentAndWrapping) {
   EXPECT_GT(narrow.Height(), 3 * (wide.Height() - 8));
 }
 
+// The rightmost inked column of each line (rows of ink separated by blank rows).
+std::vector<int> LineRightEdges(const CBitmap32& image) {
+  std::vector<int> edges;
+  bool inLine = false;
+  for (int y = 0; y < image.Height(); ++y) {
+    int right = -1;
+    for (int x = 0; x < image.Width(); ++x) {
+      if (image.Pixel(x, y) != 0xFFFFFFFFu) right = x;
+    }
+    if (right >= 0 && !inLine) edges.push_back(right);
+    if (right >= 0) edges.back() = std::max(edges.back(), right);
+    inLine = right >= 0;
+  }
+  return edges;
+}
+
+TEST(RichTextRender, JustifiedLinesReachTheRightMarginButTheLastOne) {
+  const std::string words = " aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll mmm nnn ooo ppp\\par}";
+  const std::vector<int> left = LineRightEdges(RenderRichText(ReadRichText("{\\rtf1\\ql\\fs24" + words), 200, 0xFFFFFF));
+  const std::vector<int> justified =
+      LineRightEdges(RenderRichText(ReadRichText("{\\rtf1\\qj\\fs24" + words), 200, 0xFFFFFF));
+  ASSERT_GE(left.size(), 3u);
+  ASSERT_EQ(justified.size(), left.size());
+  for (size_t i = 0; i + 1 < justified.size(); ++i) {
+    EXPECT_GE(justified[i], 200 - 4 - 3) << "line " << i;  // the page's margin is 4 pixels
+    EXPECT_GE(justified[i], left[i]) << "line " << i;
+  }
+  EXPECT_EQ(justified.back(), left.back());
+}
+
 TEST(RichTextRender, AbsurdFontSizesAreLimited) {
   // 50000 points would make a glyph sheet of gigabytes; the page stays page-sized.
   const CBitmap32 image = RenderRichText(ReadRichText("{\\rtf1\\fs100000 A}"), 200, 0xFFFFFF);
