@@ -32,6 +32,7 @@ class DialogWindow {
   }
 
   std::vector<ImFont*> fonts;
+  ModalWindow& window() { return window_; }
 
   // Fonts go into the atlas before the first frame builds its texture.
   void LoadFonts(const std::vector<DialogWindowStyle::Font>& wanted) {
@@ -104,6 +105,7 @@ ModalWindowShape DialogWindowShape(const DialogWindowStyle& style) {
   if (style.onTop) shape.flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (style.alpha < 1.0) shape.opacity = static_cast<float>(std::max(0.0, style.alpha));
   shape.raise = true;
+  shape.shaped = style.shaped;
   return shape;
 }
 
@@ -113,6 +115,23 @@ DialogWindow*& CurrentWindow() {
   return window;
 }
 }  // namespace
+
+void ShapeDialogWindow(const CBitmap32& picture) {
+  DialogWindow* w = CurrentWindow();
+  if (!w || !picture.Exists() || !w->window().window()) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(w->window().window(), &width, &height);
+  if (width <= 0 || height <= 0) return;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  const int pw = picture.Width(), ph = picture.Height();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+          picture.Pixel(x * pw / width, y * ph / height);
+    }
+  }
+  w->window().SetShape(pixels.data(), width, height, picture.Pixel(0, ph - 1));
+}
 
 ImFont* DialogWindowFont(size_t index) {
   const DialogWindow* w = CurrentWindow();
@@ -150,6 +169,9 @@ int WindowedMessageBox(const std::string& text, const std::string (&captions)[3]
   style.x = o.x;
   style.y = o.y;
   style.alpha = std::clamp(o.alpha, 0, 255) / 255.0;
+  // A transparent background cuts the window to its picture.
+  style.shaped = o.backgroundTransparent && o.background.Exists();
+  if (style.shaped) style.border = false;
   for (const DialogFont* f : {&o.textFont, &o.buttonFont, &o.inputFont})
     style.fonts.push_back(DialogWindowStyle::Font{f->name, f->size, f->style});
   // A first guess at the height; fixed on the first frame once the text is measured.
@@ -169,6 +191,7 @@ int WindowedMessageBox(const std::string& text, const std::string (&captions)[3]
   const auto frame = [&]() -> bool {
     if (!made) {
       made = true;
+      if (style.shaped) ShapeDialogWindow(o.background);
       if (o.background.Exists()) back.emplace(o.background);
       for (int i = 0; i < 3; ++i)
         if (o.buttons[i].Exists()) images[i].emplace(o.buttons[i]);

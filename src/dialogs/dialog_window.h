@@ -41,10 +41,15 @@ struct DialogWindowStyle {
   bool resizable = false;
   bool onTop = true;
   double alpha = 1.0;
+  bool shaped = false;  // the window will be cut to a picture's shape (ShapeDialogWindow)
 };
 // The SDL window a style asks for.
 struct ModalWindowShape;
 ModalWindowShape DialogWindowShape(const DialogWindowStyle& style);
+// Cuts the running window to `picture` stretched over it: where the picture has the
+// colour of its bottom-left pixel, the window is not there.
+class CBitmap32;
+void ShapeDialogWindow(const CBitmap32& picture);
 // The font of the running window at that index of its style's list (nullptr: the default).
 ImFont* DialogWindowFont(size_t index);
 // `beforeClose` runs while the window's GL context is still current (to free textures).

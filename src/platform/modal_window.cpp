@@ -16,8 +16,16 @@ bool ModalWindow::Open(const ModalWindowShape& shape, const std::function<void()
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  window_ = SDL_CreateWindow(shape.title.c_str(), shape.x, shape.y, std::max(1, shape.width),
-                             std::max(1, shape.height), SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | shape.flags);
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | shape.flags;
+  const int w = std::max(1, shape.width), h = std::max(1, shape.height);
+  x_ = shape.x;
+  y_ = shape.y;
+  // A shaped window waits off the screen until it has its shape.
+  if (shape.shaped) {
+    window_ = SDL_CreateShapedWindow(shape.title.c_str(), static_cast<unsigned>(shape.x), static_cast<unsigned>(shape.y),
+                                     static_cast<unsigned>(w), static_cast<unsigned>(h), flags);
+  }
+  if (!window_) window_ = SDL_CreateWindow(shape.title.c_str(), shape.x, shape.y, w, h, flags);
   if (!window_) return false;
   if (shape.opacity < 1.0f) SDL_SetWindowOpacity(window_, std::max(0.0f, shape.opacity));
   context_ = SDL_GL_CreateContext(window_);
@@ -47,6 +55,18 @@ ModalWindow::~ModalWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   if (previousWindow_ && previousContext_) SDL_GL_MakeCurrent(previousWindow_, previousContext_);
+}
+
+void ModalWindow::SetShape(const uint32_t* pixels, int width, int height, uint32_t keyArgb) {
+  if (!window_ || !SDL_IsShapedWindow(window_)) return;
+  SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  SDL_WindowShapeMode mode{};
+  mode.mode = ShapeModeColorKey;
+  mode.parameters.colorKey = SDL_Color{static_cast<Uint8>(keyArgb >> 16), static_cast<Uint8>(keyArgb >> 8),
+                                       static_cast<Uint8>(keyArgb), 255};
+  if (!mask || SDL_SetWindowShape(window_, mask, &mode) != 0) SDL_SetWindowPosition(window_, x_, y_);
+  if (mask) SDL_FreeSurface(mask);
 }
 
 bool ModalWindow::PumpEvents() {

@@ -21,6 +21,8 @@ struct ModalWindowShape {
   uint32_t flags = 0;  // added to a shown OpenGL window
   float opacity = 1.0f;
   bool raise = false;
+  // The window may be given a shape (SetShape); such a window has no border.
+  bool shaped = false;
 };
 
 // Renders the current ImGui frame into window (its GL context current), cleared to the
@@ -42,9 +44,14 @@ class ModalWindow {
   void BeginFrame();
   void EndFrame();
   SDL_Window* window() const { return window_; }
+  // Shapes a window opened `shaped`: pixels (0xAARRGGBB, width x height, the client
+  // size) of the colour `keyArgb` are cut out of it. A window that cannot take the shape
+  // stays a plain rectangle.
+  void SetShape(const uint32_t* pixels, int width, int height, uint32_t keyArgb);
 
  private:
   SDL_Window* window_ = nullptr;
+  int x_ = 0, y_ = 0;  // where a shaped window goes once it has its shape
   SDL_GLContext context_ = nullptr;
   SDL_Window* previousWindow_ = nullptr;
   SDL_GLContext previousContext_ = nullptr;

@@ -736,5 +736,75 @@ TEST(PlayerViewDialogs, InformationAndSplashBesideARunningGame) {
   EXPECT_NE(report.find("steps 150"), std::string::npos) << report;
 }
 
+// A message background that is transparent cuts the box to its picture: where the
+// picture has the colour of its bottom-left pixel (the blue half), the desktop shows
+// through; the red half stays.
+TEST(PlayerViewDialogs, TransparentMessageBackgroundCutsTheBox) {
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  TempDir dir;
+  const fs::path game = WindowGame(dir.path(), R"("Scaling": 100)", kRoomSize);
+  WriteText(game / "backgrounds/bg_halves.json", R"({ "transparent": true })");
+  WriteText(game / "objects/obj_block.json",
+            R"({ "sprite": "spr_block", "events": [ { "type": "alarm", "number": 0, "code": "ask.hsc" },
+                 { "type": "create", "code": "create.hsc" } ] })");
+  fs::create_directories(game / "objects/obj_block");
+  WriteText(game / "objects/obj_block/create.hsc", "alarm[0] = 2;\n");
+  // Away from the game window, over the bare desktop.
+  WriteText(game / "objects/obj_block/ask.hsc",
+            "message_background(bg_halves);\n"
+            "message_caption(true, 'Shaped');\n"
+            "message_position(20, 20);\n"
+            "message_size(300, 160);\n"
+            "answer = show_message_ext('Press B.', '&Alpha', '&Beta', '&Gamma');\n"
+            "show_debug_message('answer ' + string(answer));\n"
+            "game_end();\n");
+  XServer server(dir.path());
+  ASSERT_TRUE(server.Ready()) << "no X server came up:\n" << server.Failures();
+  Child runner = StartRunner(server, game, dir.path());
+  XConnection x(server.Name(), server.Cookie());
+  ASSERT_TRUE(x) << "cannot connect to " << server.Name();
+  Display* dpy = x.get();
+  // What the screen shows where the box stands (its own picture would not tell the cut).
+  const auto screen = [&](const Shown& s, int bx, int by) -> uint32_t {
+    XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), s.x + bx, s.y + by, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 0xFFFFFFFF;
+    const uint32_t rgb = ToPicture(image).At(0, 0);
+    XDestroyImage(image);
+    return rgb;
+  };
+  EXPECT_EQ(WaitForWindow(dpy, runner, "Shaped", [&](const Shown& s) -> std::string {
+              if (!s.viewable || s.width != 300 || s.height != 160) return "not shown at its size yet";
+              std::ostringstream out;
+              for (const auto& [bx, by] : {std::pair{285, 60}, std::pair{285, 100}, std::pair{200, 40}}) {
+                if (screen(s, bx, by) != kRed) out << "  the red half at " << bx << "," << by << " is not red\n";
+              }
+              for (const auto& [bx, by] : {std::pair{10, 60}, std::pair{140, 80}, std::pair{60, 150}}) {
+                if (screen(s, bx, by) == kBlue) out << "  the blue half at " << bx << "," << by << " is not cut out\n";
+              }
+              return out.str();
+            }),
+            "");
+  const Window box = FindNamed(dpy, DefaultRootWindow(dpy), "Shaped");
+  ASSERT_NE(box, 0u);
+  const auto deadline = Clock::now() + kPatience;
+  while (runner.Running() && Clock::now() < deadline) {
+    for (const int type : {KeyPress, KeyRelease}) {
+      XEvent key{};
+      key.xkey.type = type;
+      key.xkey.display = dpy;
+      key.xkey.window = box;
+      key.xkey.root = DefaultRootWindow(dpy);
+      key.xkey.time = CurrentTime;
+      key.xkey.same_screen = True;
+      key.xkey.keycode = XKeysymToKeycode(dpy, XK_b);
+      XSendEvent(dpy, box, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
+    }
+    XFlush(dpy);
+    for (int i = 0; i < 10 && runner.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  const std::string report = runner.Report();
+  EXPECT_NE(report.find("answer 2"), std::string::npos) << report;
+}
+
 }  // namespace
 }  // namespace hearth::test
