@@ -96,7 +96,7 @@ TEST(ActionGames, ActionsOnlyGame) {
   EXPECT_EQ(s.Count(36, 40, 44, 48, 0x0000FF), 64);
   EXPECT_EQ(s.Count(0, 0, 160, 120, 0xFFFF00), 0);
   EXPECT_GT(s.Count(4, 100, 100, 116, 0xFFFFFF), 10);
-  const Played later = Play("actions_only", {"--input", "$GAME/input.txt"}, 7);
+  const Played later = Play("actions_only", {"--input", "$GAME/input.txt"}, 6);
   EXPECT_GT(later.shot.Count(10, 10, 100, 26, 0x00FF00), 10);  // "Level two" in the second room
 }
 
