@@ -53,6 +53,24 @@ TEST(ShortActions, TheTableCompletesThemAndUnpackWritesThemBack) {
   EXPECT_EQ(test::PackFolder(dir.path()).Bytes(), first.Bytes());
 }
 
+// Through the tool itself: packing and unpacking the game writes the short actions back
+// unchanged, and unpacking finds every function the actions call.
+TEST(ShortActions, TheToolRoundTripsTheGame) {
+  test::TempDir tmp;
+  const std::string packTool = fs::path(test::HearthExecutable()).parent_path() / "tools" / "hearth-pack";
+  const fs::path first = tmp / "first.game", second = tmp / "second.game", project = tmp / "project";
+  auto packed = test::RunProgramCapture(packTool, {kGame.string(), "-o", first.string(), "--seed", "3"});
+  ASSERT_EQ(packed.exitCode, 0) << packed.err;
+  auto unpacked = test::RunProgramCapture(packTool, {"--unpack", first.string(), "-o", project.string()});
+  ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
+  EXPECT_EQ(unpacked.err.find("Failed to locate"), std::string::npos) << unpacked.err;
+  const pack::Json hud = pack::ReadJsonFile(project / "objects/hud.json");
+  EXPECT_EQ(hud["events"][0]["actions"], pack::ReadJsonFile(kGame / "objects/hud.json")["events"][0]["actions"]);
+  auto again = test::RunProgramCapture(packTool, {project.string(), "-o", second.string(), "--seed", "3"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(test::ReadFile(second), test::ReadFile(first));
+}
+
 // The actions-only game holds no code: every event is a list of function actions.
 TEST(ShortActions, TheActionsOnlyGameIsMadeOfFunctionActions) {
   const fs::path game = fs::path(HEARTH_SOURCE_DIR) / "tests/games/actions_only";
