@@ -18,6 +18,7 @@
 #include "graphics/graphics_functions.h"
 #include "graphics3d/graphics_3d.h"
 #include "world/event_dispatch.h"
+#include "world/function_action_families.h"
 #include "world/function_collision.h"
 #include "world/function_input.h"
 #include "world/function_motion.h"
@@ -64,6 +65,11 @@ void RegisterAllFunctions() {
   RegisterDialogFunctions();
   RegisterHighScoreFunctions();
   RegisterSplashFunctions();
+  RegisterActionInertFunctions();
+  RegisterActionScoreFunctions();
+  RegisterActionParticleFunctions();
+  RegisterActionCdFunctions();
+  RegisterActionDrawFunctions();
 }
 
 void RegisterBuiltinVariables() {

@@ -2,6 +2,7 @@
 // The running game's process-wide state: the pending room change and the values the
 // main loop keeps between steps.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,14 @@ inline constexpr int32_t kRequestEndGame = -100;
 inline constexpr int32_t kRequestRestart = -200;
 inline constexpr int32_t kRequestLoad = -300;
 inline constexpr int32_t kRequestEndAfterError = -400;
+
+inline constexpr int kActionParticleSlots = 16;
+
+constexpr std::array<int32_t, kActionParticleSlots> NoParticleSlots() {
+  std::array<int32_t, kActionParticleSlots> slots{};
+  slots.fill(-1);
+  return slots;
+}
 
 struct GameState {
   int32_t NewRoomRequest = kNoRequest;
@@ -35,6 +44,13 @@ struct GameState {
   std::string CaptionScore = "Score: ";
   std::string CaptionLives = "Lives: ";
   std::string CaptionHealth = "Health: ";
+
+  // The particle system, types and emitters that the particle actions share, by the
+  // action's type or emitter number; -1 while not made. They last for the whole run,
+  // as the particle tables do.
+  int32_t ActionParticleSystem = -1;
+  std::array<int32_t, kActionParticleSlots> ActionParticleTypes = NoParticleSlots();
+  std::array<int32_t, kActionParticleSlots> ActionEmitters = NoParticleSlots();
 };
 
 GameState& Game();

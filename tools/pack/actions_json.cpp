@@ -1,5 +1,7 @@
 #include "actions_json.h"
 
+#include "action_table.h"
+
 namespace hearth::pack {
 
 namespace {
@@ -39,7 +41,76 @@ Json WriteAppliesTo(int32_t appliesTo, const ProjectNames& names) {
   return NameOrNull(names.objects, appliesTo);
 }
 
+// The "arguments" texts; an argument is a text, or {"file": "NAME.hsc"} for code kept
+// in a file (the first argument of a code action is checked with the compiler).
+std::vector<std::string> ReadArguments(const Fields& f, const fs::path& dir, bool codeAction) {
+  std::vector<std::string> out;
+  if (!f.Has("arguments")) return out;
+  const Json& texts = f.At("arguments");
+  if (!texts.is_array() || texts.size() > kMaxActionArguments) f.Fail("\"arguments\" must be a list of at most 8");
+  for (const Json& t : texts) {
+    std::string text;
+    if (t.is_string()) {
+      text = t.get<std::string>();
+    } else if (t.is_object()) {
+      const Fields argument(t, f.file(), "argument " + std::to_string(out.size()));
+      const fs::path file = argument.ExistingFile("file", dir);
+      argument.RejectUnknown();
+      text = codeAction && out.empty() ? ReadCodeFile(file) : ReadTextFile(file);
+    } else {
+      f.Fail("each argument must be a text or {\"file\": ...}");
+    }
+    out.push_back(ToStoredLineEnds(text));
+  }
+  return out;
+}
+
+// An action written as its function, arguments and flags only: the builder's table
+// gives the rest. The flags must be ones the function takes.
+CAction ReadShortAction(const Fields& f, const fs::path& dir, const ProjectNames& names) {
+  const std::string function = f.String("function", "");
+  const ActionTemplate* row = FindActionTemplate(function);
+  if (!row) {
+    f.Fail("field \"function\": unknown action function \"" + function +
+           "\" (give \"exec\" to call any other function)");
+  }
+  const std::vector<std::string> arguments = ReadArguments(f, dir, false);
+  const size_t wanted = row->kinds.size();
+  if (arguments.size() != wanted) {
+    f.Fail("field \"arguments\": " + function + " takes " + std::to_string(wanted) +
+           (wanted == 1 ? " argument" : " arguments") + ", not " + std::to_string(arguments.size()));
+  }
+  const bool relative = f.Bool("relative", false);
+  if (relative && !row->mayBeRelative) f.Fail("field \"relative\": " + function + " cannot be relative");
+  const int32_t appliesTo = ReadAppliesTo(f, names);
+  if (appliesTo != -1 && !row->appliesAllowed) f.Fail("field \"applies_to\": " + function + " always applies to self");
+  const bool negate = f.Bool("negate", false);
+  if (negate && !row->question) f.Fail("field \"negate\": " + function + " is not a question");
+  f.RejectUnknown();
+  return CompleteAction(*row, arguments, relative, appliesTo, negate);
+}
+
+// The short form of an action when the table completes it to the same record.
+bool WriteShortAction(Json& j, const CAction& a, const ProjectNames& names) {
+  if (a.execType != ExecFunction) return false;
+  const ActionTemplate* row = FindActionTemplate(a.functionName);
+  if (!row) return false;
+  std::vector<std::string> arguments(a.argumentTexts.begin(), a.argumentTexts.begin() + a.argumentTextCount);
+  if (!SameAction(a, CompleteAction(*row, arguments, a.relative, a.appliesTo, a.negate))) return false;
+  j["function"] = a.functionName;
+  if (!arguments.empty()) {
+    Json texts = Json::array();
+    for (const std::string& text : arguments) texts.push_back(ToFileLineEnds(text));
+    j["arguments"] = texts;
+  }
+  if (a.relative) j["relative"] = true;
+  if (a.appliesTo != -1) j["applies_to"] = WriteAppliesTo(a.appliesTo, names);
+  if (a.negate) j["negate"] = true;
+  return true;
+}
+
 CAction ReadAction(const Fields& f, const fs::path& dir, const ProjectNames& names) {
+  if (f.Has("function") && !f.Has("exec")) return ReadShortAction(f, dir, names);
   CAction a;
   const std::string kind = f.String("kind", "normal");
   a.kind = IndexOf(kActionKinds, 8, kind);
@@ -65,25 +136,8 @@ CAction ReadAction(const Fields& f, const fs::path& dir, const ProjectNames& nam
       a.argumentKinds[a.argumentKindCount++] = k.get<int32_t>();
     }
   }
-  if (f.Has("arguments")) {
-    const Json& texts = f.At("arguments");
-    if (!texts.is_array() || texts.size() > kMaxActionArguments) f.Fail("\"arguments\" must be a list of at most 8");
-    for (const Json& t : texts) {
-      // An argument is a text, or {"file": "NAME.hsc"} for code kept in a file.
-      std::string text;
-      if (t.is_string()) {
-        text = t.get<std::string>();
-      } else if (t.is_object()) {
-        const Fields argument(t, f.file(), "argument " + std::to_string(a.argumentTextCount));
-        const fs::path file = argument.ExistingFile("file", dir);
-        argument.RejectUnknown();
-        // Code of a code action is checked with the compiler; other texts are arguments.
-        text = a.kind == ActionCode && a.argumentTextCount == 0 ? ReadCodeFile(file) : ReadTextFile(file);
-      } else {
-        f.Fail("each argument must be a text or {\"file\": ...}");
-      }
-      a.argumentTexts[a.argumentTextCount++] = ToStoredLineEnds(text);
-    }
+  for (const std::string& text : ReadArguments(f, dir, a.kind == ActionCode)) {
+    a.argumentTexts[a.argumentTextCount++] = text;
   }
   a.argumentCount = f.Int("argument_count", a.argumentTextCount);
   if (a.argumentCount < 0 || a.argumentCount > kMaxActionArguments) f.Fail("\"argument_count\" must be 0 to 8");
@@ -93,6 +147,7 @@ CAction ReadAction(const Fields& f, const fs::path& dir, const ProjectNames& nam
 
 Json WriteAction(const CAction& a, const fs::path& dir, const std::string& stem, const ProjectNames& names) {
   Json j;
+  if (WriteShortAction(j, a, names)) return j;
   j["kind"] = a.kind >= 0 && a.kind < 8 ? kActionKinds[a.kind] : "normal";
   j["exec"] = a.execType >= 0 && a.execType < 3 ? kExecTypes[a.execType] : "none";
   j["library"] = a.libraryId;

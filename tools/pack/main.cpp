@@ -13,6 +13,7 @@
 #include "base/executable_search.h"
 #include "project.h"
 #include "project_json.h"
+#include "runner/assemble.h"
 #include "runner/game_loader.h"
 #include "base/messages.h"
 #include "base/runner_state.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   if (!unpack.empty()) {
     if (output.empty() || !project.empty()) return Usage();
     Runner().options.headless = true;  // loading messages go to standard error
+    AssembleRunner();  // function actions resolve their functions as the runner does
     if (!LoadGameFile(unpack)) return 1;
     try {
       pack::WriteProjectFromLoadedGame(output);
