@@ -1,6 +1,7 @@
 #include "world/function_action_rooms.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "code/builtin.h"
@@ -67,8 +68,9 @@ void NextRoom(int32_t transition) {
 // A switched-off alarm (below 0) is set to the plain value even by a relative action.
 void SetAlarm(Self self, int32_t value, int32_t alarm) {
   if (!self.instance || alarm < 0 || alarm >= kAlarmCount) return;
-  const int32_t current = self.instance->GetAlarm(alarm);
-  self.instance->SetAlarm(alarm, ActionRelative() && current >= 0 ? current + value : value);
+  const int64_t current = self.instance->GetAlarm(alarm);
+  const int64_t steps = ActionRelative() && current >= 0 ? current + value : value;
+  self.instance->SetAlarm(alarm, static_cast<int32_t>(std::clamp<int64_t>(steps, INT32_MIN, INT32_MAX)));
 }
 
 void Sleep(int64_t milliseconds, bool redraw) {

@@ -91,6 +91,15 @@ TEST_F(ActionTest, ReplacingResourcesKeepsTheirSettings) {
   EXPECT_TRUE(BackgroundGet(back)->Preload());
   EXPECT_TRUE(reports.empty());
 
+  // A background-music sound without preloading stays one after its file is replaced.
+  const std::string tone = HEARTH_SOURCE_DIR "/tests/games/sound_play/sounds/tone.wav";
+  const double sound = CallRegistered("sound_add", {tone, 1, 0}).real;
+  ASSERT_GE(sound, 0);
+  Act(nullptr, "action_replace_sound", {sound, tone});
+  EXPECT_EQ(CallRegistered("sound_get_kind", {sound}).real, 1);
+  EXPECT_EQ(CallRegistered("sound_get_preload", {sound}).real, 0);
+  EXPECT_TRUE(reports.empty()) << reports[0];
+
   const struct {
     const char* function;
     std::vector<RValue> args;
@@ -101,6 +110,7 @@ TEST_F(ActionTest, ReplacingResourcesKeepsTheirSettings) {
       {"action_replace_background", {back + 1, strip}, "Trying to replace non-existing resource."},
       {"action_replace_background", {back, ""}, "File does not exist."},
       {"action_replace_sound", {30, strip}, "Trying to replace non-existing resource."},
+      {"action_replace_sound", {sound, (dir / "none.wav").string()}, "File does not exist."},
   };
   for (const auto& f : failures) {
     reports.clear();
@@ -110,6 +120,7 @@ TEST_F(ActionTest, ReplacingResourcesKeepsTheirSettings) {
   }
   EXPECT_EQ(SpriteGet(sprite)->FrameCount(), 3);
   Backgrounds().Clear();
+  CallRegistered("sound_delete", {sound});
 }
 
 TEST_F(ActionTest, CursorFullScreenAndWebpagesInSecureMode) {

@@ -98,6 +98,7 @@ TEST_F(ActionTimeTest, AlarmsAbsoluteAndRelative) {
       {-1, 5, 3, true, 5},    // a switched-off alarm gets the plain value
       {0, 5, 3, true, 5},     {10, -3, 3, true, 7},   {-1, 2.5, 3, false, 2},  // halves to even
       {-1, 3.5, 11, false, 4}, {-1, 5, 12, false, -1}, {-1, 5, -1, false, -1},
+      {2147483000, 1e12, 0, true, 2147483647},  // no wrap-around into a negative count
   };
   CInstance* inst = AddInstance(NewObject(), 0, 0);
   for (const auto& c : cases) {
