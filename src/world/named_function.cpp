@@ -1,5 +1,8 @@
 #include "world/named_function.h"
 
+#include <string>
+
+#include "code/error_report.h"
 #include "code/function_registry.h"
 
 namespace hearth {
@@ -15,7 +18,11 @@ bool NamedFunction::Exists() { return Index() >= 0; }
 RValue NamedFunction::Call(CInstance* self, CInstance* other, std::initializer_list<RValue> arguments) {
   RValue result;
   const int index = Index();
-  if (index < 0) return result;
+  if (index < 0) {
+    // Never a silent no-op: the player learns that this runner lacks the function.
+    ReportRunError("This runner has no function " + std::string(name_) + ".", false);
+    return result;
+  }
   RValue args[kMaxFunctionArguments];
   int argc = 0;
   for (const RValue& v : arguments) {

@@ -18,7 +18,8 @@ class NamedFunction {
 
   // False while no family has registered the name.
   bool Exists();
-  // The function's result; real 0 (and nothing run) when the name is not registered.
+  // The function's result; when the name is not registered, an error is reported and
+  // the result is real 0.
   RValue Call(CInstance* self, CInstance* other, std::initializer_list<RValue> arguments);
   RValue Call(std::initializer_list<RValue> arguments) { return Call(nullptr, nullptr, arguments); }
 
