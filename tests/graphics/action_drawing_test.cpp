@@ -7,6 +7,7 @@
 #include "call_builtin.h"
 #include "device_fixture.h"
 #include "graphics/device.h"
+#include "graphics/screenshot.h"
 #include "world/action_list.h"
 #include "world/instance.h"
 
@@ -63,6 +64,28 @@ TEST_F(ActionDrawing, SnapshotsWriteABitmap) {
   Call("action_snapshot", {file.string()});
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_GT(std::filesystem::file_size(file), 54u);  // more than a bitmap's headers
+}
+
+// Replaced images are what is drawn next: their textures are made again.
+TEST_F(ActionDrawing, ReplacedSpritesAndBackgroundsDrawTheirNewImage) {
+  TempDir dir;
+  RawBitmap green;
+  green.width = green.height = 4;
+  green.pixels.assign(16, 0xFF00FF00u);
+  const std::string file = (dir / "green.png").string();
+  ASSERT_TRUE(SaveBitmapPng(file, green, false));
+  const auto red = [](char) { return 0xFFFF0000u; };
+  const int sprite = SpriteFromArt({"##", "##"}, red);
+  const int background = BackgroundFromArt({"##", "##"}, red);
+
+  Call("action_replace_sprite", {sprite, file, 1});
+  Call("action_replace_background", {background, file});
+  ClearScreen(0);
+  Call("draw_sprite", {sprite, 0, 1, 1});
+  Call("draw_background", {background, 8, 1});
+  EXPECT_EQ(Pixel(4, 4), 0x00FF00u);   // the sprite is 4 wide now, and green
+  EXPECT_EQ(Pixel(11, 4), 0x00FF00u);  // so is the background
+  EXPECT_EQ(Pixel(13, 4), 0u);
 }
 
 }  // namespace
