@@ -31,6 +31,12 @@
 #include "world/room_runtime.h"
 #include "particles/particle_functions.h"
 #include "sound/sound_functions.h"
+#include "system/function_action_webpage.h"
+#include "world/function_action_game.h"
+#include "world/function_action_instances.h"
+#include "world/function_action_motion.h"
+#include "world/function_action_questions.h"
+#include "world/function_action_rooms.h"
 
 namespace hearth {
 
@@ -65,6 +71,12 @@ void RegisterAllFunctions() {
   RegisterDialogFunctions();
   RegisterHighScoreFunctions();
   RegisterSplashFunctions();
+  RegisterActionMotionFunctions();
+  RegisterActionInstanceFunctions();
+  RegisterActionRoomFunctions();
+  RegisterActionGameFunctions();
+  RegisterActionWebpageFunction();
+  RegisterActionQuestionFunctions();
   RegisterActionInertFunctions();
   RegisterActionScoreFunctions();
   RegisterActionParticleFunctions();

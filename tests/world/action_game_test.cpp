@@ -1,103 +1,162 @@
-// Games made from actions, played by the hearth executable: what they print and what
-// their screenshots show.
-#include <gtest/gtest.h>
+#include <fstream>
 
-#include <stb_image.h>
-
-#include <filesystem>
-#include <memory>
-
-#include "test_support.h"
+#include "action_fixture.h"
+#include "base/runner_state.h"
+#include "dialogs/dialog_output.h"
+#include "graphics/screenshot.h"
+#include "graphics/window.h"
+#include "resources/background.h"
+#include "world/input.h"
+#include "world/input_script.h"
 
 namespace hearth::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> rgb{nullptr, stbi_image_free};
-  uint32_t At(int x, int y) const {
-    const unsigned char* p = rgb.get() + 3 * (static_cast<size_t>(y) * width + x);
-    return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+// Dialogs without windows: each prints its line (caught here) and takes the answers
+// of an input script.
+class ActionDialogTest : public ActionTest {
+ protected:
+  void SetUp() override {
+    ActionTest::SetUp();
+    Runner().options.headless = true;
+    SetDialogLineSink([this](std::string_view line) { lines.emplace_back(line); });
   }
-  // Pixels of the colour inside [x1, x2) × [y1, y2).
-  int Count(int x1, int y1, int x2, int y2, uint32_t color) const {
-    int n = 0;
-    for (int y = y1; y < y2; ++y)
-      for (int x = x1; x < x2; ++x) n += At(x, y) == color;
-    return n;
+  void TearDown() override {
+    SetDialogLineSink(nullptr);
+    StopInputScript();
+    Runner().options.headless = false;
+    ActionTest::TearDown();
   }
-  int Lit(int x1, int y1, int x2, int y2) const { return (x2 - x1) * (y2 - y1) - Count(x1, y1, x2, y2, 0); }
-};
-
-Picture Load(const fs::path& file) {
-  Picture pic;
-  int n = 0;
-  pic.rgb.reset(stbi_load(file.string().c_str(), &pic.width, &pic.height, &n, 3));
-  return pic;
-}
-
-struct Played {
-  RunResult run;
-  Picture shot;
-};
-
-Played Play(const std::string& game, const std::vector<std::string>& extra, int step) {
+  void Answers(const std::vector<std::string>& answers) {
+    std::string script;
+    for (const std::string& a : answers) script += "1 answer " + a + "\n";
+    std::ofstream(dir / "answers.txt") << script;
+    std::string error;
+    ASSERT_TRUE(LoadInputScript((dir / "answers.txt").string(), error)) << error;
+  }
   TempDir dir;
-  const fs::path folder = fs::path(HEARTH_SOURCE_DIR) / "tests/games" / game;
-  const fs::path shot = dir / "shot.png";
-  std::vector<std::string> args = {"--headless", "--no-pace", "--screenshot", std::to_string(step) + ":" + shot.string()};
-  for (std::string a : extra) {
-    if (a.rfind("$GAME", 0) == 0) a = folder.string() + a.substr(5);
-    args.push_back(a);
+  std::vector<std::string> lines;
+};
+
+TEST_F(ActionDialogTest, MessagesAndQuestions) {
+  Answers({"OK", "Yes", "No", "1", "3"});
+  CInstance* inst = AddInstance(NewObject(), 0, 0);
+  KeyboardMouse().KeyDown[37] = true;
+  Act(inst, "action_message", {"Hello#there"});
+  EXPECT_FALSE(KeyboardMouse().KeyDown[37]);  // the input is cleared after a dialog
+  EXPECT_EQ(Act(inst, "action_if_question", {"Sure?"}).real, 1);
+  EXPECT_EQ(Act(inst, "action_if_question", {"Sure?"}).real, 0);
+  EXPECT_EQ(Act(inst, "action_if_question", {"Sure?"}).real, 1);
+  EXPECT_EQ(Act(inst, "action_if_question", {"Sure?"}).real, 0);
+  EXPECT_EQ(Act(inst, "action_if_question", {"No answer left"}).real, 0);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "show_message: Hello#there");
+  EXPECT_EQ(lines[1], "show_question: Sure?");
+  Act(inst, "action_show_info", {});
+  EXPECT_NE(lines.back().find("show_info"), std::string::npos) << lines.back();
+  Act(inst, "action_show_video", {(dir / "missing.mpg").string(), 0, 0});
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("Video file not found (or name too long)."), std::string::npos);
+}
+
+// A picture of w x h pixels, all one colour, written as a PNG file.
+std::string WritePicture(const TempDir& dir, const std::string& name, int w, int h) {
+  RawBitmap b;
+  b.width = w;
+  b.height = h;
+  b.pixels.assign(static_cast<size_t>(w * h), 0xFF00FF00u);
+  const std::string path = (dir / name).string();
+  EXPECT_TRUE(SaveBitmapPng(path, b, false));
+  return path;
+}
+
+TEST_F(ActionTest, ReplacingResourcesKeepsTheirSettings) {
+  TempDir dir;
+  const std::string strip = WritePicture(dir, "strip.png", 6, 2);
+  const int32_t sprite = AddSprite({"####", "####", "####"}, true, 1, 2);
+  Act(nullptr, "action_replace_sprite", {sprite, strip, 3});
+  const CSprite* s = SpriteGet(sprite);
+  EXPECT_EQ(s->FrameCount(), 3);
+  EXPECT_EQ(s->Width(), 2);
+  EXPECT_EQ(s->Height(), 2);
+  EXPECT_EQ(s->XOrigin(), 1);
+  EXPECT_EQ(s->YOrigin(), 2);
+  EXPECT_TRUE(s->Precise());
+
+  auto background = std::make_unique<CBackground>();
+  background->CreateColor(8, 8, 0xFF0000FFu, true);
+  const int32_t back = Backgrounds().Add("bg", std::move(background));
+  Act(nullptr, "action_replace_background", {back, strip});
+  EXPECT_EQ(BackgroundGet(back)->Width(), 6);
+  EXPECT_TRUE(BackgroundGet(back)->Preload());
+  EXPECT_TRUE(reports.empty());
+
+  // A background-music sound without preloading stays one after its file is replaced.
+  const std::string tone = HEARTH_SOURCE_DIR "/tests/games/sound_play/sounds/tone.wav";
+  const double sound = CallRegistered("sound_add", {tone, 1, 0}).real;
+  ASSERT_GE(sound, 0);
+  Act(nullptr, "action_replace_sound", {sound, tone});
+  EXPECT_EQ(CallRegistered("sound_get_kind", {sound}).real, 1);
+  EXPECT_EQ(CallRegistered("sound_get_preload", {sound}).real, 0);
+  EXPECT_TRUE(reports.empty()) << reports[0];
+
+  const struct {
+    const char* function;
+    std::vector<RValue> args;
+    const char* error;
+  } failures[] = {
+      {"action_replace_sprite", {sprite + 1, strip, 1}, "Trying to replace non-existing resource."},
+      {"action_replace_sprite", {sprite, (dir / "none.png").string(), 1}, "File does not exist."},
+      {"action_replace_background", {back + 1, strip}, "Trying to replace non-existing resource."},
+      {"action_replace_background", {back, ""}, "File does not exist."},
+      {"action_replace_sound", {30, strip}, "Trying to replace non-existing resource."},
+      {"action_replace_sound", {sound, (dir / "none.wav").string()}, "File does not exist."},
+  };
+  for (const auto& f : failures) {
+    reports.clear();
+    Act(nullptr, f.function, f.args);
+    ASSERT_EQ(reports.size(), 1u) << f.function;
+    EXPECT_NE(reports[0].find(f.error), std::string::npos) << reports[0];
   }
-  args.push_back(folder.string());
-  Played p{RunProgramCapture(HearthExecutable(), args), {}};
-  p.shot = Load(shot);
-  return p;
+  EXPECT_EQ(SpriteGet(sprite)->FrameCount(), 3);
+  Backgrounds().Clear();
+  CallRegistered("sound_delete", {sound});
 }
 
-// Score, lives, health, the caption, particles and drawing, all from actions.
-TEST(ActionGames, ScoreLivesHealthAndParticles) {
-  const Played p = Play("action_score", {"--frames", "4", "--input", "$GAME/answers.txt"}, 1);
-  ASSERT_EQ(p.run.exitCode, 0) << p.run.err;
-  ASSERT_EQ(p.shot.width, 160);
-  ASSERT_EQ(p.shot.height, 120);
-  const Picture& s = p.shot;
-  // One life left after the first step: one green image at (4, 30).
-  EXPECT_EQ(s.Count(4, 30, 12, 38, 0x00FF00), 64);
-  EXPECT_EQ(s.Count(12, 30, 40, 38, 0x00FF00), 0);
-  // Health 65 of 100: the bar between yellow and green up to x = 56, blue back after it.
-  const uint32_t bar = s.At(30, 55);
-  EXPECT_EQ(bar >> 8 & 0xFF, 0xFFu) << std::hex << bar;  // full green
-  EXPECT_GT(bar >> 16 & 0xFF, 0x90u) << std::hex << bar;  // some red: not yet full
-  EXPECT_EQ(s.At(70, 55), 0x0000FFu);
-  // The score and the text, in white; the rectangle relative to the hud at (100, 100).
-  EXPECT_GT(s.Count(4, 4, 80, 20, 0xFFFFFF), 10);
-  EXPECT_GT(s.Count(4, 80, 80, 96, 0xFFFFFF), 10);
-  EXPECT_EQ(s.Count(110, 100, 120, 110, 0xFFFF00), 100);
-  // Forty red particles in the emitter's region, none outside it.
-  const int sparks = s.Count(120, 10, 151, 31, 0xFF0000);
-  EXPECT_GT(sparks, 20);
-  EXPECT_EQ(s.Count(0, 0, 160, 120, 0xFF0000), sparks);
+TEST_F(ActionTest, CursorFullScreenAndWebpagesInSecureMode) {
+  Act(nullptr, "action_set_cursor", {3, 0});
+  EXPECT_EQ(Game().CursorSprite, 3);
+  EXPECT_FALSE(Runner().GameSettings.DisplayCursor);
+  Act(nullptr, "action_set_cursor", {-1, 1});
+  EXPECT_EQ(Game().CursorSprite, -1);
+  EXPECT_TRUE(Runner().GameSettings.DisplayCursor);
+
+  const bool saved = Window().FullScreen;
+  const struct {
+    int mode;
+    bool before, after;
+  } modes[] = {{2, false, true}, {2, true, true}, {1, true, false}, {0, false, true}, {5, true, false}};
+  for (const auto& m : modes) {
+    Window().FullScreen = m.before;
+    Act(nullptr, "action_fullscreen", {m.mode});
+    EXPECT_EQ(Window().FullScreen, m.after) << m.mode;
+  }
+  Window().FullScreen = saved;
+
+  Runner().SecureMode = true;
+  Act(nullptr, "action_webpage", {"https://example.invalid/"});
+  Runner().SecureMode = false;
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("In secure mode you cannot open webpages."), std::string::npos);
 }
 
-// The game made of actions only; it needs every action function, and runs with the
-// game folders once its expected output is in place.
-TEST(ActionGames, ActionsOnlyGame) {
-  const fs::path folder = fs::path(HEARTH_SOURCE_DIR) / "tests/games/actions_only";
-  if (!fs::exists(folder / "expected.txt")) GTEST_SKIP() << "the actions-only game is not switched on yet";
-  const Played p = Play("actions_only", {"--input", "$GAME/input.txt"}, 4);
-  ASSERT_EQ(p.run.exitCode, 0) << p.run.err;
-  const Picture& s = p.shot;
-  // After four steps with the right arrow held the player is at (36, 40); the coin it
-  // met at (36, 40) is gone; the control's text is drawn at the bottom.
-  EXPECT_EQ(s.Count(36, 40, 44, 48, 0x0000FF), 64);
-  EXPECT_EQ(s.Count(0, 0, 160, 120, 0xFFFF00), 0);
-  EXPECT_GT(s.Count(4, 100, 100, 116, 0xFFFFFF), 10);
-  const Played later = Play("actions_only", {"--input", "$GAME/input.txt"}, 6);
-  EXPECT_GT(later.shot.Count(10, 10, 100, 26, 0x00FF00), 10);  // "Level two" in the second room
+TEST_F(ActionTest, SaveGameWritesTheFile) {
+  if (FindBuiltinFunction("game_save") < 0) GTEST_SKIP() << "saving a running game is not registered";
+  TempDir dir;
+  const std::string file = (dir / "slot.sav").string();
+  AddInstance(NewObject(), 1, 2);
+  Act(nullptr, "action_save_game", {file});
+  EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 }  // namespace

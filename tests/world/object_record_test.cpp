@@ -59,7 +59,7 @@ TEST(ObjectRecord, RoundTripKeepsEveryFieldAndDropsEmptyEvents) {
   question.canApplyTo = true;
   question.mayBeRelative = true;
   question.execType = ExecFunction;
-  question.functionName = "action_if_variable";
+  question.functionName = "test_question_nobody_registers";
   question.argumentCount = 3;
   question.argumentKindCount = 3;
   question.argumentKinds = {0, 0, 4};
@@ -91,8 +91,8 @@ TEST(ObjectRecord, RoundTripKeepsEveryFieldAndDropsEmptyEvents) {
   const CAction& q = back->events[0][0].actions[0];
   EXPECT_EQ(q.actionId, 203);
   EXPECT_TRUE(q.isQuestion && q.canApplyTo && q.mayBeRelative && q.relative && q.negate);
-  EXPECT_EQ(q.functionName, "action_if_variable");
-  EXPECT_EQ(q.functionRef, -1);  // no resolver installed
+  EXPECT_EQ(q.functionName, "test_question_nobody_registers");
+  EXPECT_EQ(q.functionRef, -1);  // not registered (and no resolver in a fresh process)
   EXPECT_EQ(q.argumentKinds[2], 4);
   EXPECT_EQ(q.argumentTexts[2], "\"text\"");
   EXPECT_EQ(q.appliesTo, -2);
