@@ -1,18 +1,18 @@
 // CD audio actions: each is the CD function of the same word.
 #include "code/builtin.h"
 #include "world/function_action_families.h"
-#include "world/registered_call.h"
+#include "world/named_function.h"
 
 namespace hearth {
 
 namespace {
 
-RegisteredCall cdPlay("cd_play");
-RegisteredCall cdStop("cd_stop");
-RegisteredCall cdPause("cd_pause");
-RegisteredCall cdResume("cd_resume");
-RegisteredCall cdPresent("cd_present");
-RegisteredCall cdPlaying("cd_playing");
+NamedFunction cdPlay("cd_play");
+NamedFunction cdStop("cd_stop");
+NamedFunction cdPause("cd_pause");
+NamedFunction cdResume("cd_resume");
+NamedFunction cdPresent("cd_present");
+NamedFunction cdPlaying("cd_playing");
 
 }  // namespace
 

@@ -7,38 +7,38 @@
 #include "world/action_arguments.h"
 #include "world/function_action_families.h"
 #include "world/game_state.h"
-#include "world/registered_call.h"
+#include "world/named_function.h"
 
 namespace hearth {
 
 namespace {
 
 // The calls into the particle subsystem, looked up once.
-RegisteredCall partSystemCreate("part_system_create");
-RegisteredCall partSystemDestroy("part_system_destroy");
-RegisteredCall partSystemClear("part_system_clear");
-RegisteredCall partSystemDepth("part_system_depth");
-RegisteredCall partParticlesClear("part_particles_clear");
-RegisteredCall partTypeCreate("part_type_create");
-RegisteredCall partTypeShape("part_type_shape");
-RegisteredCall partTypeSprite("part_type_sprite");
-RegisteredCall partTypeSize("part_type_size");
-RegisteredCall partTypeColor2("part_type_color2");
-RegisteredCall partTypeColorMix("part_type_color_mix");
-RegisteredCall partTypeAlpha2("part_type_alpha2");
-RegisteredCall partTypeLife("part_type_life");
-RegisteredCall partTypeSpeed("part_type_speed");
-RegisteredCall partTypeDirection("part_type_direction");
-RegisteredCall partTypeGravity("part_type_gravity");
-RegisteredCall partTypeStep("part_type_step");
-RegisteredCall partTypeDeath("part_type_death");
-RegisteredCall partEmitterCreate("part_emitter_create");
-RegisteredCall partEmitterDestroy("part_emitter_destroy");
-RegisteredCall partEmitterRegion("part_emitter_region");
-RegisteredCall partEmitterBurst("part_emitter_burst");
-RegisteredCall partEmitterStream("part_emitter_stream");
-RegisteredCall effectBelow("effect_create_below");
-RegisteredCall effectAbove("effect_create_above");
+NamedFunction partSystemCreate("part_system_create");
+NamedFunction partSystemDestroy("part_system_destroy");
+NamedFunction partSystemClear("part_system_clear");
+NamedFunction partSystemDepth("part_system_depth");
+NamedFunction partParticlesClear("part_particles_clear");
+NamedFunction partTypeCreate("part_type_create");
+NamedFunction partTypeShape("part_type_shape");
+NamedFunction partTypeSprite("part_type_sprite");
+NamedFunction partTypeSize("part_type_size");
+NamedFunction partTypeColor2("part_type_color2");
+NamedFunction partTypeColorMix("part_type_color_mix");
+NamedFunction partTypeAlpha2("part_type_alpha2");
+NamedFunction partTypeLife("part_type_life");
+NamedFunction partTypeSpeed("part_type_speed");
+NamedFunction partTypeDirection("part_type_direction");
+NamedFunction partTypeGravity("part_type_gravity");
+NamedFunction partTypeStep("part_type_step");
+NamedFunction partTypeDeath("part_type_death");
+NamedFunction partEmitterCreate("part_emitter_create");
+NamedFunction partEmitterDestroy("part_emitter_destroy");
+NamedFunction partEmitterRegion("part_emitter_region");
+NamedFunction partEmitterBurst("part_emitter_burst");
+NamedFunction partEmitterStream("part_emitter_stream");
+NamedFunction effectBelow("effect_create_below");
+NamedFunction effectAbove("effect_create_above");
 
 bool InSlots(int32_t number) { return number >= 0 && number < kActionParticleSlots; }
 
@@ -154,7 +154,7 @@ void EmitterDestroy(int32_t emitter) {
   *slot = -1;
 }
 
-void Emit(RegisteredCall& call, int32_t emitter, int32_t type, int32_t count) {
+void Emit(NamedFunction& call, int32_t emitter, int32_t type, int32_t count) {
   const int32_t ps = EnsureSystem();
   int32_t* slot = EmitterSlot(emitter);
   if (!slot) return;

@@ -22,7 +22,7 @@
 #include "world/function_action_families.h"
 #include "world/game_state.h"
 #include "world/input.h"
-#include "world/registered_call.h"
+#include "world/named_function.h"
 
 namespace hearth {
 
@@ -145,8 +145,8 @@ FontDescription ParseFont(std::string_view text) {
 
 void ShowHighScores(Self self, Other other, int32_t background, double border, int32_t newColor,
                     int32_t otherColor, const RValue& font) {
-  static RegisteredCall setFont("highscore_set_font");
-  static RegisteredCall showExt("highscore_show_ext");
+  static NamedFunction setFont("highscore_set_font");
+  static NamedFunction showExt("highscore_show_ext");
   const FontDescription f = ParseFont(ActionText(font));
   setFont(self.instance, other.instance, {f.name, f.size, (f.bold ? 1 : 0) + (f.italic ? 2 : 0)});
   showExt(self.instance, other.instance,
@@ -168,7 +168,7 @@ void RegisterActionScoreFunctions() {
       Builtin<&ShowHighScores>("action_highscore_show"),
       Builtin("action_highscore_clear",
               [](Self self, Other other) {
-                static RegisteredCall clear("highscore_clear");
+                static NamedFunction clear("highscore_clear");
                 clear(self.instance, other.instance);
               }),
       Builtin<&SetLives>("action_set_life"),

@@ -22,6 +22,9 @@ class NamedFunction {
   // the result is real 0.
   RValue Call(CInstance* self, CInstance* other, std::initializer_list<RValue> arguments);
   RValue Call(std::initializer_list<RValue> arguments) { return Call(nullptr, nullptr, arguments); }
+  RValue operator()(CInstance* self, CInstance* other, std::initializer_list<RValue> arguments = {}) {
+    return Call(self, other, arguments);
+  }
 
  private:
   int Index();

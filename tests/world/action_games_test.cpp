@@ -87,7 +87,6 @@ TEST(ActionGames, ScoreLivesHealthAndParticles) {
 // game folders once its expected output is in place.
 TEST(ActionGames, ActionsOnlyGame) {
   const fs::path folder = fs::path(HEARTH_SOURCE_DIR) / "tests/games/actions_only";
-  if (!fs::exists(folder / "expected.txt")) GTEST_SKIP() << "the actions-only game is not switched on yet";
   const Played p = Play("actions_only", {"--input", "$GAME/input.txt"}, 4);
   ASSERT_EQ(p.run.exitCode, 0) << p.run.err;
   const Picture& s = p.shot;
