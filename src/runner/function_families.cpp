@@ -30,6 +30,11 @@
 #include "world/room_runtime.h"
 #include "particles/particle_functions.h"
 #include "sound/sound_functions.h"
+#include "code/function_scripts.h"
+#include "world/function_paths.h"
+#include "world/function_time_lines.h"
+#include "world/function_objects.h"
+#include "world/function_room_resources.h"
 
 namespace hearth {
 
@@ -64,6 +69,11 @@ void RegisterAllFunctions() {
   RegisterDialogFunctions();
   RegisterHighScoreFunctions();
   RegisterSplashFunctions();
+  RegisterScriptResourceFunctions();
+  RegisterPathResourceFunctions();
+  RegisterTimeLineResourceFunctions();
+  RegisterObjectResourceFunctions();
+  RegisterRoomResourceFunctions();
 }
 
 void RegisterBuiltinVariables() {
