@@ -55,6 +55,16 @@ TEST_F(RunningCodeChanges, EventReplacesItself) {
   EXPECT_EQ(Play(3), "old new new");
 }
 
+TEST_F(RunningCodeChanges, ActionAddedToTheRunningEventRunsAtItsEnd) {
+  const int32_t o = NewObject();
+  SetEvent(o, ev_step, 0,
+           {Code("if (test_first_time()) object_event_add(" + std::to_string(o) +
+                 ", ev_step, 0, 'test_log(\"appended\")'); test_log('first');"),
+            LogAction("second")});
+  NewRoom({Placed(o, 100001)});
+  EXPECT_EQ(Play(2), "first second appended first second appended");
+}
+
 TEST_F(RunningCodeChanges, EventAddsToItselfAndGrowsItsEventTable) {
   const int32_t o = NewObject();
   const std::string obj = std::to_string(o);
