@@ -37,6 +37,11 @@
 #include "world/function_action_motion.h"
 #include "world/function_action_questions.h"
 #include "world/function_action_rooms.h"
+#include "code/function_scripts.h"
+#include "world/function_paths.h"
+#include "world/function_time_lines.h"
+#include "world/function_objects.h"
+#include "world/function_room_resources.h"
 
 namespace hearth {
 
@@ -82,6 +87,11 @@ void RegisterAllFunctions() {
   RegisterActionParticleFunctions();
   RegisterActionCdFunctions();
   RegisterActionDrawFunctions();
+  RegisterScriptResourceFunctions();
+  RegisterPathResourceFunctions();
+  RegisterTimeLineResourceFunctions();
+  RegisterObjectResourceFunctions();
+  RegisterRoomResourceFunctions();
 }
 
 void RegisterBuiltinVariables() {

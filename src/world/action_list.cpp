@@ -14,6 +14,7 @@
 #include "world/game_state.h"
 #include "world/instance.h"
 #include "world/instance_lists.h"
+#include "world/retired_code.h"
 
 namespace hearth {
 
@@ -227,11 +228,19 @@ CAction& AddCodeAction(CEvent& event, const std::string& text) {
   a.execType = ExecCode;
   a.argumentTexts[0] = text;
   a.argumentTextCount = 1;
-  event.actions.push_back(std::move(a));
+  // The event may be running: its actions stay where they are, in the retired list,
+  // while the live list becomes a longer copy.
+  std::vector<CAction> longer;
+  longer.reserve(event.actions.size() + 1);
+  longer = event.actions;
+  longer.push_back(std::move(a));
+  RetireValue(std::move(event.actions));
+  event.actions = std::move(longer);
   return event.actions.back();
 }
 
 void ExecuteActionList(CInstance* self, CInstance* other, CEvent& event) {
+  RunningActionList running;
   int32_t i = 0;
   while (i < event.Count()) {
     if (RoomChangePending()) return;

@@ -1,9 +1,11 @@
 #include "world/event_lists.h"
 
 #include <array>
+#include <memory>
 
 #include "world/event_names.h"
 #include "world/object.h"
+#include "world/retired_code.h"
 
 namespace hearth {
 
@@ -14,10 +16,12 @@ struct EventListTable {
   std::vector<std::pair<int32_t, int32_t>> collisionPairs;
 };
 
-EventListTable& Table() {
-  static EventListTable table;
+std::shared_ptr<EventListTable>& TablePointer() {
+  static std::shared_ptr<EventListTable> table = std::make_shared<EventListTable>();
   return table;
 }
+
+EventListTable& Table() { return *TablePointer(); }
 
 // The highest event number listed per type (inclusive); collisions use pairs instead.
 constexpr std::array<int32_t, kEventTypeCount> kLimits = {0, 0, 12, 16, -1, 128, 128, 128, 0, 128, 128};
@@ -25,10 +29,12 @@ constexpr std::array<int32_t, kEventTypeCount> kLimits = {0, 0, 12, 16, -1, 128,
 }  // namespace
 
 void BuildEventLists() {
-  EventListTable& t = Table();
+  // Game code that changes objects rebuilds the lists while an event dispatch walks
+  // one of them: the walked table stays as it is until nothing runs.
+  auto fresh = std::make_shared<EventListTable>();
+  EventListTable& t = *fresh;
   const int32_t objectCount = ObjectCount();
   for (int type = 0; type < kEventTypeCount; ++type) {
-    for (auto& list : t.lists[type]) list.clear();
     for (int32_t number = 0; number <= kLimits[type]; ++number) {
       for (int32_t object = 0; object < objectCount; ++object) {
         if (ObjectExists(object) && FindEvent(object, type, number).event) t.lists[type][number].push_back(object);
@@ -42,6 +48,8 @@ void BuildEventLists() {
       if (FindEvent(a, ev_collision, b).event) t.collisionPairs.emplace_back(a, b);
     }
   }
+  KeepUntilIdle(std::move(TablePointer()));
+  TablePointer() = std::move(fresh);
 }
 
 const std::vector<int32_t>& EventObjects(int32_t type, int32_t number) {

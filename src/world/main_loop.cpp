@@ -24,6 +24,7 @@
 #include "world/input_state.h"
 #include "world/instance_lists.h"
 #include "world/motion_planning.h"
+#include "world/retired_code.h"
 #include "world/room_runtime.h"
 #include "world/step_phases.h"
 #include "world/time_line_step.h"
@@ -130,6 +131,7 @@ void EndGame() {
   FreeRuntimeRooms();
   FreeGrids();
   RoomRuntime().CarriedInstances.clear();
+  FreeRetiredWhenIdle();
   if (!Hooks().finalizeExtensions || Hooks().finalizeExtensions()) SetWindowCursor(kDefaultCursor);
 }
 
@@ -199,6 +201,8 @@ void HandleFunctionKeys() {
 }
 
 void StepGame() {
+  // Between steps no event runs: what game code replaced during the last one can go.
+  FreeRetiredWhenIdle();
   const WorldHooks& hooks = Hooks();
   Call(hooks.pumpNetwork);
   if (hooks.stepSuspended && hooks.stepSuspended()) return;

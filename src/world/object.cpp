@@ -7,6 +7,7 @@
 #include "base/sections.h"
 #include "world/event_names.h"
 #include "world/instance_lists.h"
+#include "world/retired_code.h"
 
 namespace hearth {
 
@@ -202,14 +203,32 @@ int32_t ObjectCount() { return Objects().Count(); }
 
 int32_t AddObject() {
   const int32_t index = Objects().Count();
-  return Objects().Add("__newobject" + std::to_string(index), std::make_unique<CObject>());
+  const int32_t added = Objects().Add("__newobject" + std::to_string(index), std::make_unique<CObject>());
+  ObjectsChanged();
+  return added;
 }
 
 bool DeleteObject(int32_t index) {
   if (!ObjectExists(index)) return false;
-  Objects().Delete(index);
+  // One of its events may be running the code that deletes it.
+  auto& slot = Objects().SlotAt(index);
+  KeepUntilIdle(std::shared_ptr<CObject>(std::move(slot.item)));
+  slot = {};
+  ObjectsChanged();
   return true;
 }
+
+namespace {
+
+std::uint64_t& Generation() {
+  static std::uint64_t generation = 0;
+  return generation;
+}
+
+}  // namespace
+
+void ObjectsChanged() { ++Generation(); }
+std::uint64_t ObjectsGeneration() { return Generation(); }
 
 bool IsAncestor(int32_t object, int32_t candidate) {
   int32_t steps = ObjectCount() + 1;
@@ -229,10 +248,27 @@ CEvent* GetEvent(int32_t object, int32_t type, int32_t number) {
 
 CEvent* GetOrCreateEvent(int32_t object, int32_t type, int32_t number) {
   CObject* o = GetObject(object);
-  if (!o || type < 0 || type >= kEventTypeCount || number < 0) return nullptr;
+  if (!o || type < 0 || type >= kEventTypeCount || number < 0 || number >= kMaxEventNumber) return nullptr;
   auto& list = o->events[type];
-  if (static_cast<size_t>(number) >= list.size()) list.resize(static_cast<size_t>(number) + 1);
+  if (static_cast<size_t>(number) >= list.size()) {
+    // An event of this list may be running: it keeps its place in the retired list,
+    // and the live list is a grown copy.
+    std::vector<CEvent> grown;
+    grown.reserve(static_cast<size_t>(number) + 1);
+    grown = list;
+    grown.resize(static_cast<size_t>(number) + 1);
+    RetireValue(std::move(list));
+    list = std::move(grown);
+  }
   return &list[number];
+}
+
+bool ClearEvent(int32_t object, int32_t type, int32_t number) {
+  CEvent* event = GetEvent(object, type, number);
+  if (!event) return false;
+  RetireValue(std::move(event->actions));
+  event->actions = {};
+  return true;
 }
 
 FoundEvent FindEvent(int32_t object, int32_t type, int32_t number) {

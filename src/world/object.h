@@ -111,9 +111,18 @@ int32_t ObjectCount();
 // True when candidate is the parent, the parent's parent and so on.
 bool IsAncestor(int32_t object, int32_t candidate);
 
+// Called whenever an object's events or parent or the object list change; the
+// generation tells holders of anything derived from the objects that it is stale.
+void ObjectsChanged();
+std::uint64_t ObjectsGeneration();
+
 // Events.
 CEvent* GetEvent(int32_t object, int32_t type, int32_t number);  // none when it has no actions
+// Creates empty events for every missing number up to it; none for a number of
+// 100000 or more (no event numbers reach that far).
 CEvent* GetOrCreateEvent(int32_t object, int32_t type, int32_t number);
+// Frees the event's actions (once nothing runs them); false when it had none.
+bool ClearEvent(int32_t object, int32_t type, int32_t number);
 struct FoundEvent {
   CEvent* event = nullptr;
   int32_t owner = -1;

@@ -5,6 +5,7 @@
 #include "code/constants.h"
 #include "code/event_context.h"
 #include "world/action_list.h"
+#include "world/retired_code.h"
 #include "base/sections.h"
 
 namespace hearth {
@@ -29,7 +30,15 @@ int CTimeLine::AddMoment(int32_t step) {
   const auto index = it - moments_.begin();
   if (it != moments_.end() && *it == step) return static_cast<int>(index);
   moments_.insert(it, step);
-  events_.insert(events_.begin() + index, CEvent{});
+  // A moment of this time line may be running: its event stays where it is, in the
+  // retired list, while the live list becomes a changed copy.
+  std::vector<CEvent> changed;
+  changed.reserve(events_.size() + 1);
+  changed.insert(changed.end(), events_.begin(), events_.begin() + index);
+  changed.emplace_back();
+  changed.insert(changed.end(), events_.begin() + index, events_.end());
+  RetireValue(std::move(events_));
+  events_ = std::move(changed);
   return static_cast<int>(index);
 }
 
@@ -37,7 +46,12 @@ void CTimeLine::RemoveMoment(int32_t step) {
   const int i = FindMoment(step);
   if (i < 0) return;
   moments_.erase(moments_.begin() + i);
-  events_.erase(events_.begin() + i);
+  std::vector<CEvent> changed;
+  changed.reserve(events_.size() - 1);
+  changed.insert(changed.end(), events_.begin(), events_.begin() + i);
+  changed.insert(changed.end(), events_.begin() + i + 1, events_.end());
+  RetireValue(std::move(events_));
+  events_ = std::move(changed);
 }
 
 std::unique_ptr<CTimeLine> ReadTimeLineRecord(CStream& s) {
@@ -96,6 +110,15 @@ bool PrepareTimeLineActions() {
 int32_t AddTimeLine() {
   const int32_t index = TimeLines().Count();
   return TimeLines().Add("__newtimeline" + std::to_string(index), std::make_unique<CTimeLine>());
+}
+
+bool DeleteTimeLine(int32_t index) {
+  if (!TimeLines().Exists(index)) return false;
+  // One of its moments may be running the code that deletes it.
+  auto& slot = TimeLines().SlotAt(index);
+  KeepUntilIdle(std::shared_ptr<CTimeLine>(std::move(slot.item)));
+  slot = {};
+  return true;
 }
 
 }  // namespace hearth

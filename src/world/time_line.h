@@ -45,6 +45,8 @@ ResourceList<CTimeLine>& TimeLines();
 bool ReadTimeLinesSection(CStream& s);
 void WriteTimeLinesSection(CStream& s, const ResourceList<CTimeLine>& timeLines);
 int32_t AddTimeLine();  // "__newtimeline" + index
+// False when there is no such time line.
+bool DeleteTimeLine(int32_t index);
 // Prepares every moment's actions with the time line in the event context.
 bool PrepareTimeLineActions();
 

@@ -1,0 +1,36 @@
+#pragma once
+// Game code may change or remove the very action list, event table, object or time
+// line that is running it. What is replaced is kept here instead of freed, so the
+// running list and the code under it stay where they are; it is freed once no action
+// list is running (the main loop asks for that between steps).
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace hearth {
+
+// Keeps the item alive until FreeRetiredWhenIdle finds no action list running.
+void KeepUntilIdle(std::shared_ptr<void> item);
+
+template <class T>
+void RetireValue(T&& value) {
+  KeepUntilIdle(std::make_shared<std::decay_t<T>>(std::forward<T>(value)));
+}
+
+// Marks an action list as running for its lifetime.
+class RunningActionList {
+ public:
+  RunningActionList();
+  ~RunningActionList();
+  RunningActionList(const RunningActionList&) = delete;
+  RunningActionList& operator=(const RunningActionList&) = delete;
+};
+
+// Frees what was kept, unless an action list is running.
+void FreeRetiredWhenIdle();
+// How many items wait to be freed.
+size_t RetiredCount();
+
+}  // namespace hearth
