@@ -31,6 +31,7 @@
 #include "world/time_line.h"
 #include "world/world_hooks.h"
 #include "particles/particle_functions.h"
+#include "saving/save_game.h"
 #include "sound/sound.h"
 #include "sound/sound_engine.h"
 
@@ -93,18 +94,13 @@ std::vector<Check> OwnedHooks() {
       {"multiplayer: network pump", Hooks().pumpNetwork != nullptr},
       {"game information: step suspended", Hooks().stepSuspended != nullptr},
       {"game information: show", Hooks().showGameInformation != nullptr},
+      {"saving: save game", Hooks().saveGame != nullptr},
+      {"saving: load game", Hooks().loadGame != nullptr},
   };
 }
 
-// The hooks of subsystems that do not exist yet (saving a running game): the one list of
-// what is knowingly empty.
-std::vector<Check> HooksOfAbsentSubsystems() {
-  const WorldHooks& h = Hooks();
-  return {
-      {"saving: save game", h.saveGame != nullptr},
-      {"saving: load game", h.loadGame != nullptr},
-  };
-}
+// The hooks of subsystems that do not exist yet: the one list of what is knowingly empty.
+std::vector<Check> HooksOfAbsentSubsystems() { return {}; }
 
 }  // namespace
 
@@ -160,6 +156,9 @@ void InstallHooks() {
   Hooks().showGameInformation = &ShowGameInformation;
   // Dialog windows beside a running game are drawn after every step.
   Hooks().updateSideWindows = &UpdateSideWindows;
+  // Saving and loading the running game (game functions, F5 and F6).
+  Hooks().saveGame = &SaveGameState;
+  Hooks().loadGame = &LoadGameState;
 }
 
 void AssembleRunner() {

@@ -1,7 +1,9 @@
-// Room changes and the end and restart of the game, as game code asks for them.
+// Room changes, the end and restart of the game and saving and loading it, as game code
+// asks for them.
 #include "code/builtin.h"
 #include "world/game_state.h"
 #include "world/room_runtime.h"
+#include "world/world_hooks.h"
 
 namespace hearth {
 
@@ -15,6 +17,16 @@ void RegisterRoomFunctions() {
       Builtin("room_restart", [] { RequestRoomRestart(); }),
       Builtin("game_end", [] { Game().NewRoomRequest = kRequestEndGame; }),
       Builtin("game_restart", [] { Game().NewRoomRequest = kRequestRestart; }),
+      // The rest of the step still runs on the old state; the main loop loads after it.
+      Builtin("game_load",
+              [](std::string_view name) {
+                Game().pendingLoadName = std::string(name);
+                Game().NewRoomRequest = kRequestLoad;
+              }),
+      Builtin("game_save",
+              [](std::string_view name) {
+                if (Hooks().saveGame) Hooks().saveGame(std::string(name));
+              }),
   });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // What rooms and the main loop need from subsystems above the world (particles and
 // effects, transitions, extension packages, the debug window, multiplayer, the sound
-// output driven by game time) and from some not built yet (the game information
-// window, saving). An empty entry means the subsystem is absent and its work is
-// skipped; the runner lists every such entry in one place and checks the others.
+// output driven by game time, the game information window, saving). An empty entry
+// means the subsystem is absent and its work is skipped; the runner lists every such
+// entry in one place and checks the others.
 
 #include <cstdint>
 #include <string>
@@ -28,7 +28,7 @@ struct WorldHooks {
   bool (*initializeExtensions)() = nullptr;
   bool (*finalizeExtensions)() = nullptr;
 
-  // Saving a running game.
+  // Saving a running game; false when it was refused or failed (reported already).
   bool (*saveGame)(const std::string& file) = nullptr;
   bool (*loadGame)(const std::string& file) = nullptr;
 

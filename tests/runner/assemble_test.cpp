@@ -17,6 +17,7 @@
 #include "resources/path.h"
 #include "resources/sprite_list.h"
 #include "runner/assemble.h"
+#include "saving/save_game.h"
 #include "sound/sound.h"
 #include "world/event_names.h"
 #include "world/game_state.h"
@@ -51,6 +52,8 @@ TEST(Assembly, EveryHookOfABuiltSubsystemIsTheRunnersOwn) {
   EXPECT_NE(Hooks().updateParticles, nullptr);
   EXPECT_NE(Hooks().clearEffects, nullptr);
   EXPECT_NE(GetParticleLayers().drawAt, nullptr);
+  EXPECT_EQ(Hooks().saveGame, &SaveGameState);
+  EXPECT_EQ(Hooks().loadGame, &LoadGameState);
 }
 
 void ClearResourceLists() {
@@ -88,11 +91,12 @@ TEST(Assembly, ResourceNamesOfEveryKindAreConstants) {
   ClearResourceLists();
 }
 
-TEST(Assembly, AbsentSubsystemsAreListedByName) {
+TEST(Assembly, EverySubsystemIsBuilt) {
   const auto absent = AbsentHooks();
-  EXPECT_NE(std::find(absent.begin(), absent.end(), "saving: load game"), absent.end());
+  EXPECT_EQ(absent, std::vector<std::string>{});
   // Built subsystems' hooks are the runner's own.
-  for (const char* name : {"particles: update", "game information: show", "resource names: sounds"}) {
+  for (const char* name : {"particles: update", "game information: show", "resource names: sounds",
+                           "saving: save game", "saving: load game"}) {
     EXPECT_EQ(std::find(absent.begin(), absent.end(), name), absent.end()) << name;
   }
 }

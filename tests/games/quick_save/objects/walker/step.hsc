@@ -1,0 +1,2 @@
+x += 1;
+show_debug_message(string(x));

@@ -1,0 +1,1 @@
+if (t == 2) game_save(global.file);

@@ -1,0 +1,1 @@
+path_start(pth_line, 4, 0, false);
