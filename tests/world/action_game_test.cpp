@@ -151,7 +151,6 @@ TEST_F(ActionTest, CursorFullScreenAndWebpagesInSecureMode) {
 }
 
 TEST_F(ActionTest, SaveGameWritesTheFile) {
-  if (FindBuiltinFunction("game_save") < 0) GTEST_SKIP() << "saving a running game is not registered";
   TempDir dir;
   const std::string file = (dir / "slot.sav").string();
   AddInstance(NewObject(), 1, 2);
