@@ -15,6 +15,13 @@ namespace hearth {
 
 namespace {
 
+constexpr int32_t kOwnerLocal = -7;
+
+bool IsComparison(int32_t op) {
+  return op == tok::Assign || op == tok::Equal || op == tok::NotEqual || op == tok::Less ||
+         op == tok::LessEqual || op == tok::GreaterEqual || op == tok::Greater;
+}
+
 class InstructionCompiler {
  public:
   InstructionCompiler(const CCode* code, CompiledCode& out) : code_(code), out_(out) {}
@@ -169,7 +176,7 @@ class InstructionCompiler {
         break;
       }
       case tok::FixedVariable: {
-        Instruction& in = Emit(Op::ReadFixed, node.position);
+        Instruction& in = Emit(node.owner == kOwnerLocal ? Op::ReadLocal : Op::ReadFixed, node.position);
         in.a = dst;
         in.b = node.index;
         in.c = node.owner;
@@ -228,20 +235,53 @@ class InstructionCompiler {
     const int32_t saved = next_;
     const RToken& var = node.children[0];
     const Place_ p = VariablePlace(var);
-    const int32_t value = Allocate(1);
-    Value(node.children[1], value);
+    const RToken& valueNode = node.children[1];
+    int32_t value = 0;
+    uint8_t flags = p.flags;
+    if (valueNode.kind == tok::Constant) {
+      value = Constant(valueNode.value);
+      flags |= kConstantValue;
+    } else {
+      value = Allocate(1);
+      Value(valueNode, value);
+    }
     Instruction& in = Emit(Op::Store, node.position);
     in.a = value;
     in.b = var.index;
     in.c = p.owner;
     in.d = p.indexRegister;
-    in.flags = p.flags;
+    in.flags = flags;
     in.sub = static_cast<int16_t>(node.index);
     next_ = saved;
   }
 
-  // Emits the value of cond into a scratch register, then a test jumping to label.
+  // Emits the value of cond into a scratch register, then a test jumping to label. A
+  // comparison is tested where it is made: its value is always a real.
   void Test(Op op, const RToken& cond, int16_t message, int32_t label) {
+    if (cond.kind == tok::Binary && IsComparison(cond.index) && !Deep(cond)) {
+      const RToken& right = cond.children[1];
+      const int32_t saved = next_;
+      const int32_t left = Allocate(1);
+      Value(cond.children[0], left);
+      int32_t operand = 0;
+      uint8_t flags = op == Op::IfFalse ? kJumpUnlessAbove : 0;
+      if (right.kind == tok::Constant) {
+        operand = Constant(right.value);
+        flags |= kConstantRight;
+      } else {
+        operand = Allocate(1);
+        Value(right, operand);
+      }
+      next_ = saved;
+      Instruction& in = Emit(Op::CompareJump, cond.position);
+      in.a = left;
+      in.b = operand;
+      in.d = right.position;
+      in.sub = static_cast<int16_t>(cond.index);
+      in.flags = flags;
+      JumpField(2, label);
+      return;
+    }
     const int32_t r = Scratch(cond);
     Instruction& in = Emit(op, cond.position);
     in.a = r;

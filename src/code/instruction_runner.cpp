@@ -333,6 +333,19 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         ++pc;
         continue;
       }
+      case Op::ReadLocal:
+        if (m.locals) {
+          if (const RValue* v = m.locals->Find(in.b, 0, &in.hint)) {
+            regs[in.a] = *v;
+            ++pc;
+            continue;
+          }
+        }
+        if (!ReadChecked(code, m, Target{kOwnerLocal, in.b, 0}, regs[in.a], compiled.positions[pc], &in.hint)) {
+          return false;
+        }
+        ++pc;
+        continue;
       case Op::Owner: {
         RValue& v = regs[in.a];
         if (!v.IsReal()) {
@@ -368,10 +381,15 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         continue;
       case Op::Store: {
         const Target t = TargetOf(in, regs);
-        RValue& value = regs[in.a];
+        const bool constant = in.flags & kConstantValue;
+        const RValue& value = constant ? constants[in.a] : regs[in.a];
         const int32_t position = compiled.positions[pc];
         if (in.sub == tok::Assign) {
-          result = std::move(value);
+          if (constant) {
+            result = value;
+          } else {
+            result = std::move(regs[in.a]);
+          }
         } else {
           const int32_t op = CompoundOperator(in.sub);
           if (RValue* cell = StoredCell(m, t, &in.hint)) {
@@ -490,6 +508,21 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           break;
         }
         pc = v.real < 0.5 ? static_cast<size_t>(in.b) : pc + 1;
+        continue;
+      }
+      case Op::CompareJump: {
+        const RValue& l = regs[in.a];
+        const RValue& r = (in.flags & kConstantRight) ? constants[in.b] : regs[in.b];
+        double v = 0;
+        if (l.IsReal() && r.IsReal()) {
+          v = detail::CompareResult(in.sub, l.real - r.real);
+        } else {
+          RValue compared = l;
+          if (!ApplyBinary(code, in.d, in.sub, r, compared)) return false;
+          v = compared.real;
+        }
+        const bool jump = (in.flags & kJumpUnlessAbove) ? !(v > 0.5) : v < 0.5;
+        pc = jump ? static_cast<size_t>(in.c) : pc + 1;
         continue;
       }
       case Op::Step:

@@ -19,6 +19,7 @@ struct RToken;
 enum class Op : uint8_t {
   Const,          // r[a] = k[b]
   ReadFixed,      // r[a] = variable b of the fixed owner c
+  ReadLocal,      // r[a] = the var local b
   Owner,          // r[a] must be real: it becomes the integer owner
   Index,          // r[a] must be a valid array index: it becomes that integer
   ReadVar,        // r[a] = variable b of owner (c, or r[c]) at the indices r[d], r[d+1]
@@ -32,6 +33,7 @@ enum class Op : uint8_t {
   IfFalse,        // r[a] must be real; to b unless it is > 0.5
   LoopFalse,      // r[a] must be real (message sub); to b when it is < 0.5
   UntilFalse,     // r[a] must be real; to b (back) when it is < 0.5
+  CompareJump,    // compares r[a] with r[b] (or k[b]) by sub, then jumps to c as flags say
   Step,           // one loop pass or with pass costs a step
   RepeatInit,     // r[a] must be real: the count; r[a+1] = 0
   RepeatTest,     // to b unless r[a+1] < r[a]
@@ -49,12 +51,17 @@ enum class Op : uint8_t {
 // Flags of ReadVar and Store.
 inline constexpr uint8_t kConstantOwner = 1;
 inline constexpr uint8_t kIndexCountShift = 1;  // bits 1-2: number of indices
+inline constexpr uint8_t kConstantValue = 8;    // Store: the value is k[a]
+// Flags of CompareJump: the right operand is a constant; the jump is taken unless the
+// comparison holds (if), or when it does not (loops).
+inline constexpr uint8_t kConstantRight = 1;
+inline constexpr uint8_t kJumpUnlessAbove = 2;
 
 struct Instruction {
   Op op;
   uint8_t flags = 0;
   int16_t sub = 0;  // operator code or message choice
-  int32_t a = 0, b = 0, c = 0, d = 0;
+  int32_t a = 0, b = 0, c = 0, d = 0;  // d of CompareJump: position of its message
   // Where the variable was last found in its list; only a hint, checked on each use.
   mutable int32_t hint = -1;
 };

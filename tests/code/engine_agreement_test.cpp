@@ -140,6 +140,14 @@ TEST_F(EngineAgreement, StatementsAndTheirCorners) {
       "a = 0; do a += 1 until 0",
       "return 5",
       "a = 1; return a + 'x'",
+      // Comparisons as conditions: their messages, strings, and the edge at 0.5.
+      "a = 0; if (1 < 'x') a = 1",
+      "a = 0; while ('a' < 'b') { a += 1; if (a > 3) break }",
+      "a = 0; do a += 1 until (a >= 'x')",
+      "a = 0; for (i = 0; i <= u; i += 1) a = 1",
+      "a = 0; if ('b' == 'b') a = 1 else a = 2; if (1 != 1) b = 1 else b = 2",
+      "a = 0; while ((a < 3) == 1) a += 1; do a += 1 until (a > 5 = 1)",
+      "n = 0; for (i = 0.25; i < 0.75; i += 0.25) n += 1; while (n > 0.5) n -= 0.5",
       // switch.
       "switch (2) { case 1: a = 1; case 2: a = 2; case 3: b = 3; break; case 4: c = 4 }",
       "a = 0; switch (5) { default: a += 9; case 5: a += 5 }",
