@@ -436,10 +436,13 @@ class InstructionCompiler {
         chosen = labels[i];
         continue;
       }
-      const int32_t r = Scratch(child.children[0]);
+      const RToken& label = child.children[0];
+      const bool constant = label.kind == tok::Constant;
+      const int32_t r = constant ? Constant(label.value) : Scratch(label);
       Instruction& in = Emit(Op::CaseJump, child.position);
       in.a = value;
       in.b = r;
+      in.flags = constant ? kConstantRight : 0;
       JumpField(2, labels[i]);
     }
     next_ = saved;

@@ -640,7 +640,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
       }
       case Op::CaseJump: {
         const RValue& v = regs[in.a];
-        const RValue& cv = regs[in.b];
+        const RValue& cv = (in.flags & kConstantRight) ? constants[in.b] : regs[in.b];
         const bool same = cv.kind == v.kind && (v.IsReal() ? v.real == cv.real : v.string == cv.string);
         pc = same ? static_cast<size_t>(in.c) : pc + 1;
         continue;

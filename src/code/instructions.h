@@ -41,7 +41,7 @@ enum class Op : uint8_t {
   WithBegin,      // r[a] names the instances; with state b; to c when there are none
   WithNext,       // the next instance of with state a as self, or restore and to b
   WithBreak,      // restore with state a; to b, or to c when the with ran one instance
-  CaseJump,       // to c when r[b] is of the kind and value of r[a]
+  CaseJump,       // to c when r[b] (or k[b]) is of the kind and value of r[a]
   DeclareGlobal,  // globalvar a
   StackCheck,     // the machine stack must have room
   Fail,           // the message k[a]
@@ -52,7 +52,7 @@ enum class Op : uint8_t {
 inline constexpr uint8_t kConstantOwner = 1;
 inline constexpr uint8_t kIndexCountShift = 1;  // bits 1-2: number of indices
 inline constexpr uint8_t kConstantValue = 8;    // Store: the value is k[a]
-// Flags of CompareJump: the right operand is a constant; the jump is taken unless the
+// Flags of CompareJump (and CaseJump): the right operand is a constant; the jump is taken unless the
 // comparison holds (if), or when it does not (loops).
 inline constexpr uint8_t kConstantRight = 1;
 inline constexpr uint8_t kJumpUnlessAbove = 2;

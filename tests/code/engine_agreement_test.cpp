@@ -1,6 +1,8 @@
 // The compiled instructions must do exactly what the tree walker does: the same result,
 // the same error text with its line and column, the same variables afterwards. Both
 // run hand-picked programs that reach every statement's corner, and generated ones.
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -202,6 +204,32 @@ TEST_F(EngineAgreement, TheResultOfAProgramIsItsLastValue) {
                         "a = 1; repeat (3) a += 1"}) {
     ExpectAgreement(p);
   }
+}
+
+// Every piece of code kept in the repository's games, fuzzing corpus and benchmarks,
+// run here for one instance of a room without those games' objects. Code whose outcome
+// also depends on state outside the language (resource ids handed out, the clock, the
+// random generator) differs between two runs on one engine and is left out.
+TEST_F(EngineAgreement, CodeFilesOfTheRepository) {
+  namespace fs = std::filesystem;
+  int files = 0;
+  int compared = 0;
+  for (const char* dir : {"tests/games", "fuzz/corpus/code", "bench/script/programs"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(HEARTH_SOURCE_DIR) / dir)) {
+      if (entry.path().extension() != ".hsc") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      ++files;
+      const std::string first = RunOn(CodeEngine::TreeWalker, text.str(), false);
+      const std::string tree = RunOn(CodeEngine::TreeWalker, text.str(), false);
+      if (first != tree) continue;
+      EXPECT_EQ(tree, RunOn(CodeEngine::Instructions, text.str(), false)) << "file: " << entry.path();
+      ++compared;
+    }
+  }
+  EXPECT_GT(files, 30);
+  EXPECT_GT(compared, files * 3 / 4);
 }
 
 // Random programs from a small grammar over every statement and operator; a step
