@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs each benchmark program with hearth --eval and its Lua 5.4 twin, best of a few
-# runs each, and prints the time ratio hearth/lua. Use an optimised build:
+# runs each, and prints the time ratio hearth/lua. A program that is a folder is a game
+# (its objects make the instances it needs) run headless. Use an optimised build:
 #   cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release && ninja -C build-rel hearth
 #   bench/script/run_benchmarks.sh build-rel/hearth
 set -euo pipefail
@@ -8,7 +9,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 hearth="${1:-build-rel/hearth}"
 lua="${LUA:-lua5.4}"
 runs="${RUNS:-3}"
-programs=(fib loops strings arrays instance)
+programs=(fib loops strings arrays instance grid switch with)
 
 outfile="$(mktemp)"
 trap 'rm -f "$outfile"' EXIT
@@ -35,7 +36,11 @@ echo "hearth start-up: ${t0}s"
 
 printf "%-10s %10s %10s %8s %14s  %s\n" program hearth_s lua_s ratio ratio_no_start results
 for p in "${programs[@]}"; do
-  th=$(best_time "$hearth" --eval "$here/programs/$p.hsc" --scripts "$here/programs/scripts")
+  if [[ -d "$here/programs/$p" ]]; then  # a game folder: its objects' events run the program
+    th=$(best_time "$hearth" --headless --no-pace "$here/programs/$p")
+  else
+    th=$(best_time "$hearth" --eval "$here/programs/$p.hsc" --scripts "$here/programs/scripts")
+  fi
   hout=$(tr '\n' ' ' < "$outfile")
   tl=$(best_time "$lua" "$here/programs/$p.lua")
   lout=$(tr '\n' ' ' < "$outfile")

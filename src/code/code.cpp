@@ -2,6 +2,7 @@
 
 #include "code/compiler.h"
 #include "code/error_report.h"
+#include "code/instructions.h"
 #include "code/tokens.h"
 
 namespace hearth {
@@ -54,6 +55,9 @@ bool CCode::Compile() {
   RToken root;
   const bool parsed = kind_ == 1 ? ParseProgram(this, resolved, root) : ParseExpression(this, resolved, root);
   if (!parsed || !PostPass(this, root)) return false;
+  auto instructions = std::make_unique<CompiledCode>();
+  if (!CompileInstructions(this, root, kind_ == 2, *instructions)) return false;
+  instructions_ = std::move(instructions);
   root_ = std::move(root);
   compiled_ = true;
   if (kind_ == 2 && root_.kind == tok::Constant) {

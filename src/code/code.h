@@ -12,6 +12,8 @@
 
 namespace hearth {
 
+struct CompiledCode;
+
 // A node of the code tree.
 struct RToken {
   int32_t kind = -1;
@@ -54,6 +56,8 @@ class CCode {
   std::string_view Text() const { return text_; }
   const RToken& Root() const { return root_; }
   const RValue& Constant() const { return constant_; }
+  // The instructions made from the tree, for programs and non-constant expressions.
+  const CompiledCode& Instructions() const { return *instructions_; }
 
  private:
   int kind_;
@@ -61,6 +65,7 @@ class CCode {
   std::string text_;
   RToken root_;
   RValue constant_;
+  std::unique_ptr<CompiledCode> instructions_;
 };
 
 }  // namespace hearth

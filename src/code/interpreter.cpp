@@ -8,6 +8,7 @@
 
 #include "code/error_report.h"
 #include "code/instance_access.h"
+#include "code/instructions.h"
 #include "code/function_registry.h"
 #include "code/operators.h"
 #include "code/scripts.h"
@@ -37,6 +38,8 @@ bool stepLimited = false;
 int64_t stepsLeft = 0;
 
 bool OutOfSteps() { return stepLimited && --stepsLeft < 0; }
+
+CodeEngine engine = CodeEngine::Instructions;
 
 struct Context {
   CInstance* self;
@@ -602,6 +605,7 @@ bool ExecuteCode(CInstance* self, CInstance* other, const CCode* code, RValue& r
     RecordCodeError(code, 0, "Internal Error: Executing code for nil instance.");
     return false;
   }
+  if (engine == CodeEngine::Instructions) return RunInstructions(code, code->Instructions(), self, other, result);
   const InstanceAccess& access = Instances();
   Context c{self, other, code, std::nullopt, &access.variables(self), &access.variables(other)};
   const RToken& root = code->Root();
@@ -628,6 +632,11 @@ bool ExecuteCodeValue(CInstance* self, CInstance* other, const CCode* code, RVal
   result = RValue("ERROR");
   return false;
 }
+
+bool OutOfExecutionSteps() { return OutOfSteps(); }
+
+void SetCodeEngine(CodeEngine e) { engine = e; }
+CodeEngine CurrentCodeEngine() { return engine; }
 
 void SetExecutionStepLimit(int64_t steps) {
   stepLimited = steps >= 0;

@@ -1,0 +1,90 @@
+#pragma once
+// The compiled form of a piece of code: a flat array of register instructions made once
+// from the checked code tree, with the text position of each instruction beside it and
+// the constants in a table. One dispatch loop (instruction_runner.cpp) runs it.
+// Register 0 holds the result of the execution: the value of the last assignment, call
+// or return of a program, the value of an expression.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "code/rvalue.h"
+
+namespace hearth {
+
+class CCode;
+struct RToken;
+
+enum class Op : uint8_t {
+  Const,          // r[a] = k[b]
+  ReadFixed,      // r[a] = variable b of the fixed owner c
+  ReadLocal,      // r[a] = the var local b
+  Owner,          // r[a] must be real: it becomes the integer owner
+  Index,          // r[a] must be a valid array index: it becomes that integer
+  ReadVar,        // r[a] = variable b of owner (c, or r[c]) at the indices r[d], r[d+1]
+  Store,          // variable b of owner (c, or r[c]) at r[d].. gets r[a] (operator sub); r[0] too
+  Binary,         // r[a] = r[a] sub r[b]
+  BinaryK,        // r[a] = r[a] sub k[b]
+  Unary,          // r[a] = sub r[a]
+  CallEnter,      // the depth and step checks every call makes before its arguments
+  Call,           // r[a] = function b with the c arguments from r[d]
+  Jump,           // to a
+  IfFalse,        // r[a] must be real; to b unless it is > 0.5
+  LoopFalse,      // r[a] must be real (message sub); to b when it is < 0.5
+  UntilFalse,     // r[a] must be real; to b (back) when it is < 0.5
+  CompareJump,    // compares r[a] with r[b] (or k[b]) by sub, then jumps to c as flags say
+  Step,           // one loop pass or with pass costs a step
+  RepeatInit,     // r[a] must be real: the count; r[a+1] = 0
+  RepeatTest,     // to b unless r[a+1] < r[a]
+  RepeatNext,     // r[a+1] += 1, to b
+  WithBegin,      // r[a] names the instances; with state b; to c when there are none
+  WithNext,       // the next instance of with state a as self, or restore and to b
+  WithBreak,      // restore with state a; to b, or to c when the with ran one instance
+  CaseJump,       // to c when r[b] (or k[b]) is of the kind and value of r[a]
+  DeclareGlobal,  // globalvar a
+  StackCheck,     // the machine stack must have room
+  Fail,           // the message k[a]
+  Exit,
+};
+
+// Flags of ReadVar and Store.
+inline constexpr uint8_t kConstantOwner = 1;
+inline constexpr uint8_t kIndexCountShift = 1;  // bits 1-2: number of indices
+inline constexpr uint8_t kConstantValue = 8;    // Store: the value is k[a]
+// Flags of CompareJump (and CaseJump): the right operand is a constant; the jump is taken unless the
+// comparison holds (if), or when it does not (loops).
+inline constexpr uint8_t kConstantRight = 1;
+inline constexpr uint8_t kJumpUnlessAbove = 2;
+
+struct Instruction {
+  Op op;
+  uint8_t flags = 0;
+  int16_t sub = 0;  // operator code or message choice
+  int32_t a = 0, b = 0, c = 0, d = 0;  // d of CompareJump: position of its message
+  // Where the variable was last found in its list; only a hint, checked on each use.
+  mutable int32_t hint = -1;
+};
+
+struct CompiledCode {
+  std::vector<Instruction> code;
+  std::vector<int32_t> positions;  // text position of each instruction, for messages
+  std::vector<RValue> constants;
+  int32_t registers = 0;
+  int32_t withDepth = 0;  // nested with statements: states needed at once
+};
+
+// Builds the compiled form of a checked tree; false (with the error recorded) when the
+// tree is nested too deeply to translate.
+bool CompileInstructions(const CCode* code, const RToken& root, bool expression, CompiledCode& out);
+
+class CInstance;
+
+// Runs compiled code; false when it failed (the error is recorded).
+bool RunInstructions(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
+                     RValue& result);
+
+// Spends one step of the execution step limit; true when none was left.
+bool OutOfExecutionSteps();
+
+}  // namespace hearth
