@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "base/game_runtime.h"
 #include "code/conversions.h"
 #include "graphics/colors.h"
 #include "graphics/draw.h"
@@ -164,8 +165,7 @@ void LayOutAndDraw(std::string_view text, int separation, int width, double x, d
 }  // namespace
 
 TextState& Text() {
-  static TextState state;
-  return state;
+  return RuntimePart<TextState>();
 }
 
 void ResetTextState() {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/game_runtime.h"
 #include "world/event_names.h"
 #include "world/object.h"
 
@@ -15,8 +16,7 @@ struct EventListTable {
 };
 
 EventListTable& Table() {
-  static EventListTable table;
-  return table;
+  return RuntimePart<EventListTable>();
 }
 
 // The highest event number listed per type (inclusive); collisions use pairs instead.
