@@ -57,12 +57,6 @@ struct DrawPart {
 
 DrawState& Draw() { return RuntimePart<DrawPart>().s; }
 
-void ResetDrawState() {
-  DrawState& s = Draw();
-  s = DrawState{};
-  BuildCircleTables(s);
-}
-
 void SetDrawColor(int64_t color) { Draw().DrawColor = ToDeviceColor(color, Draw().DrawAlpha); }
 
 void SetDrawAlpha(double alpha) {

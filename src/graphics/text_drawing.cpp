@@ -168,13 +168,6 @@ TextState& Text() {
   return RuntimePart<TextState>();
 }
 
-void ResetTextState() {
-  TextState& t = Text();
-  t.DefaultFont.reset();
-  t.FontIndex = -1;
-  t.HAlign = t.VAlign = 0;
-}
-
 namespace {
 
 CFont& DefaultFont() {
