@@ -26,7 +26,6 @@ bool Setup() {
   RegisterBuiltinVariables();
   InstallHooks();
   DefineBuiltinConstants();
-  ResetGlobalVariables();
   Runner().options.headless = true;
   Runner().GameSettings.DisplayErrors = false;
   Runner().GameSettings.WriteErrors = false;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/game_runtime.h"
 #include "code/builtin_variables.h"
 #include "code/constants.h"
 #include "code/function_registry.h"
@@ -59,9 +60,9 @@ CAction CodeAction(const std::string& text) {
 
 // A room of n instances (half of each object) at about one per 40 × 40 pixels.
 double SetUpRoom(int n, CRoom& room) {
+  NewGameRuntime();
   AssembleRunner();
   DefineBuiltinConstants();
-  ResetGlobalVariables();
   Sprites().Clear();
   Objects().Clear();
   RoomInstances().Clear();

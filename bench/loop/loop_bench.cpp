@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/game_runtime.h"
 #include "code/builtin_variables.h"
 #include "code/constants.h"
 #include "code/function_registry.h"
@@ -25,9 +26,9 @@ namespace {
 using namespace hearth;
 
 void Prepare() {
+  NewGameRuntime();
   AssembleRunner();
   DefineBuiltinConstants();
-  ResetGlobalVariables();
   Objects().Clear();
   Rooms().rooms.Clear();
   Runner().RoomOrder.clear();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "base/game_runtime.h"
 #include "code/builtin_variables.h"
 #include "code/constants.h"
 #include "code/function_registry.h"
@@ -23,9 +24,9 @@ namespace {
 using namespace hearth;
 
 void SetUpRoom(int instances, const char* stepCode) {
+  NewGameRuntime();
   AssembleRunner();
   DefineBuiltinConstants();
-  ResetGlobalVariables();
   Objects().Clear();
   RoomInstances().Clear();
   const int32_t object = AddObject();

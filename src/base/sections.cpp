@@ -1,13 +1,17 @@
 #include "base/sections.h"
 
+#include "base/game_runtime.h"
 #include "base/runner_state.h"
 
 namespace hearth {
 
-std::vector<std::string>& LibraryInitCode() {
-  static std::vector<std::string> code;
-  return code;
-}
+namespace {
+struct LibraryInitCodeState {
+  std::vector<std::string> code;
+};
+}  // namespace
+
+std::vector<std::string>& LibraryInitCode() { return RuntimePart<LibraryInitCodeState>().code; }
 
 bool ReadLibraryInitCode(CStream& s) {
   LibraryInitCode().clear();

@@ -1,5 +1,7 @@
 #include "code/code_origins.h"
 
+#include "base/game_runtime.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -10,10 +12,10 @@ namespace hearth {
 namespace {
 
 // Keyed by the stored text: that is what a compiled piece of code keeps.
-std::unordered_map<std::string, std::vector<CodeOrigin>>& Origins() {
-  static std::unordered_map<std::string, std::vector<CodeOrigin>> origins;
-  return origins;
-}
+struct CodeOriginsState {
+  std::unordered_map<std::string, std::vector<CodeOrigin>> origins;
+};
+std::unordered_map<std::string, std::vector<CodeOrigin>>& Origins() { return RuntimePart<CodeOriginsState>().origins; }
 
 // The same text may sit in several files (two objects with one step event); the file
 // in the folder of the object whose event runs is the likeliest, else the first.

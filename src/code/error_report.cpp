@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "base/game_runtime.h"
 #include "code/code.h"
 #include "code/code_origins.h"
 #include "code/event_context.h"
@@ -37,20 +38,19 @@ ErrorAnswer DefaultPresenter(std::string_view text, bool fatal) {
 
 }  // namespace
 
-ErrorState& GetErrorState() {
-  static ErrorState state;
-  return state;
-}
+namespace {
+struct ErrorRuntimeState {
+  ErrorState state;
+  bool codeErrorFlag = false;
+  std::string errorText;
+};
+}  // namespace
 
-bool& CodeErrorFlag() {
-  static bool flag = false;
-  return flag;
-}
+ErrorState& GetErrorState() { return RuntimePart<ErrorRuntimeState>().state; }
 
-std::string& ErrorText() {
-  static std::string text;
-  return text;
-}
+bool& CodeErrorFlag() { return RuntimePart<ErrorRuntimeState>().codeErrorFlag; }
+
+std::string& ErrorText() { return RuntimePart<ErrorRuntimeState>().errorText; }
 
 ErrorHooks& GetErrorHooks() {
   static ErrorHooks hooks;

@@ -1,10 +1,11 @@
 #include "code/event_context.h"
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 EventContext& CurrentEventContext() {
-  static EventContext context;
-  return context;
+  return RuntimePart<EventContext>();
 }
 
 EventNameHooks& EventNames() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "base/game_runtime.h"
 #include "base/runner_state.h"
 
 namespace hearth {
@@ -14,8 +15,7 @@ struct RandomState {
 };
 
 RandomState& State() {
-  static RandomState state;
-  return state;
+  return RuntimePart<RandomState>();
 }
 
 uint32_t ClockSeed() {

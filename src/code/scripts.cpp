@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "base/game_runtime.h"
 #include "code/error_report.h"
 #include "code/interpreter.h"
 #include "base/scramble.h"
@@ -26,8 +27,7 @@ struct ScriptList {
 };
 
 ScriptList& Scripts() {
-  static ScriptList list;
-  return list;
+  return RuntimePart<ScriptList>();
 }
 
 CStream ScrambledText(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "base/game_runtime.h"
 #include "code/instance_access.h"
 #include "base/messages.h"
 #include "base/stream.h"
@@ -22,14 +23,15 @@ VariableNames& Names() {
   return names;
 }
 
+// A game start begins with no global variables.
 struct GlobalScope {
+  static constexpr bool kRenewedAtGameStart = true;
   CVariableList variables;
   std::vector<bool> marks = std::vector<bool>(10000, false);
 };
 
 GlobalScope& Globals() {
-  static GlobalScope scope;
-  return scope;
+  return RuntimePart<GlobalScope>();
 }
 
 }  // namespace
@@ -97,11 +99,6 @@ bool SetInstanceVariable(CInstance* instance, int32_t id, int32_t index, const R
 }
 
 CVariableList& GlobalVariables() { return Globals().variables; }
-
-void ResetGlobalVariables() {
-  Globals().variables.Clear();
-  Globals().marks.assign(10000, false);
-}
 
 void DeclareGlobalVar(int32_t id) {
   if (id < kFirstUserVariableId) return;

@@ -44,7 +44,6 @@ bool SetInstanceVariable(CInstance* instance, int32_t id, int32_t index, const R
                          int32_t* hint = nullptr);
 
 CVariableList& GlobalVariables();
-void ResetGlobalVariables();
 void DeclareGlobalVar(int32_t id);
 bool IsGlobalVar(int32_t id);
 void SaveGlobalVariables(CStream& s);

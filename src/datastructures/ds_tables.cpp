@@ -1,10 +1,11 @@
 #include "datastructures/ds_tables.h"
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 DataStructureTables& DsTables() {
-  static DataStructureTables tables;
-  return tables;
+  return RuntimePart<DataStructureTables>();
 }
 
 }  // namespace hearth

@@ -1,12 +1,11 @@
 #include "dialogs/dialog_state.h"
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 DialogState& Dialogs() {
-  static DialogState state;
-  return state;
+  return RuntimePart<DialogState>();
 }
-
-void ResetDialogState() { Dialogs() = DialogState{}; }
 
 }  // namespace hearth

@@ -1,7 +1,7 @@
 #pragma once
-// Process-wide state of the dialogs: the message window's options, the high score
-// window's options and the splash options. They persist for the rest of the run (a
-// game restart keeps them); tests start from a fresh state with ResetDialogState.
+// The dialogs' state of the running game: the message window's options, the high
+// score window's options and the splash options. They persist for the rest of the run
+// (a game restart keeps them); a new game runtime starts them afresh.
 
 #include <cstdint>
 #include <string>
@@ -74,6 +74,5 @@ struct DialogState {
 };
 
 DialogState& Dialogs();
-void ResetDialogState();
 
 }  // namespace hearth

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "base/game_runtime.h"
 #include "base/messages.h"
 #include "base/runner_state.h"
 #include "base/sections.h"
@@ -48,8 +49,7 @@ struct ExtensionState {
 };
 
 ExtensionState& State() {
-  static ExtensionState state;
-  return state;
+  return RuntimePart<ExtensionState>();
 }
 
 const CExtensionFunction& FunctionAt(const FunctionRef& r) {

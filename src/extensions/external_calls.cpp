@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "base/game_runtime.h"
 #include "base/runner_state.h"
 #include "base/temp_directory.h"
 
@@ -38,8 +39,7 @@ struct ExternalTable {
 };
 
 ExternalTable& Table() {
-  static ExternalTable table;
-  return table;
+  return RuntimePart<ExternalTable>();
 }
 
 std::string Lower(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "graphics/draw.h"
 
+#include "base/game_runtime.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -46,20 +48,14 @@ void SortCorners(double& x1, double& y1, double& x2, double& y2) {
 
 }  // namespace
 
-DrawState& Draw() {
-  static DrawState s = [] {
-    DrawState d;
-    BuildCircleTables(d);
-    return d;
-  }();
-  return s;
-}
+namespace {
+struct DrawPart {
+  DrawState s;
+  DrawPart() { BuildCircleTables(s); }
+};
+}  // namespace
 
-void ResetDrawState() {
-  DrawState& s = Draw();
-  s = DrawState{};
-  BuildCircleTables(s);
-}
+DrawState& Draw() { return RuntimePart<DrawPart>().s; }
 
 void SetDrawColor(int64_t color) { Draw().DrawColor = ToDeviceColor(color, Draw().DrawAlpha); }
 

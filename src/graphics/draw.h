@@ -27,8 +27,6 @@ struct DrawState {
 };
 
 DrawState& Draw();
-// Back to the initial state (tests; the state otherwise lives for the whole run).
-void ResetDrawState();
 
 void SetDrawColor(int64_t color);
 void SetDrawAlpha(double alpha);

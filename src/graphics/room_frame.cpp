@@ -1,5 +1,7 @@
 #include "graphics/room_frame.h"
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 namespace {
@@ -18,14 +20,15 @@ void DrawRoomFrameIfAny() {
   if (Drawer()) Drawer()();
 }
 
-int& ViewCurrent() {
-  static int view = 0;
-  return view;
-}
+namespace {
+struct RoomFrameState {
+  int viewCurrent = 0;
+  bool automaticDraw = true;
+};
+}  // namespace
 
-bool& AutomaticDraw() {
-  static bool on = true;
-  return on;
-}
+int& ViewCurrent() { return RuntimePart<RoomFrameState>().viewCurrent; }
+
+bool& AutomaticDraw() { return RuntimePart<RoomFrameState>().automaticDraw; }
 
 }  // namespace hearth

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "base/game_runtime.h"
 #include "code/conversions.h"
 #include "graphics/colors.h"
 #include "graphics/draw.h"
@@ -164,15 +165,7 @@ void LayOutAndDraw(std::string_view text, int separation, int width, double x, d
 }  // namespace
 
 TextState& Text() {
-  static TextState state;
-  return state;
-}
-
-void ResetTextState() {
-  TextState& t = Text();
-  t.DefaultFont.reset();
-  t.FontIndex = -1;
-  t.HAlign = t.VAlign = 0;
+  return RuntimePart<TextState>();
 }
 
 namespace {

@@ -22,8 +22,6 @@ struct TextState {
 };
 
 TextState& Text();
-// Back to the initial state, dropping the default font (tests, device restarts).
-void ResetTextState();
 
 void SetFont(int id);
 void SetHAlign(int a);

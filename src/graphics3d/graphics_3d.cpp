@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/game_runtime.h"
 #include "base/messages.h"
 #include "graphics/device.h"
 #include "graphics/draw.h"
@@ -60,8 +61,7 @@ void BottomCap(double cx, double cy, double rx, double ry, double z1, int textur
 }  // namespace
 
 Graphics3DState& Graphics3D() {
-  static Graphics3DState s;
-  return s;
+  return RuntimePart<Graphics3DState>();
 }
 
 void ResetGraphics3D() {

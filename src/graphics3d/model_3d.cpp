@@ -1,5 +1,7 @@
 #include "graphics3d/model_3d.h"
 
+#include "base/game_runtime.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,10 +22,10 @@ namespace {
 
 constexpr int kModelFileVersion = 100;
 
-std::vector<std::unique_ptr<C3DModel>>& Table() {
-  static std::vector<std::unique_ptr<C3DModel>> table;
-  return table;
-}
+struct ModelTable {
+  std::vector<std::unique_ptr<C3DModel>> models;
+};
+std::vector<std::unique_ptr<C3DModel>>& Table() { return RuntimePart<ModelTable>().models; }
 
 C3DModel* Get(int id) {
   auto& t = Table();

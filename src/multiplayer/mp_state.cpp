@@ -1,10 +1,11 @@
 #include "multiplayer/mp_state.h"
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 MultiplayerState& Multiplayer() {
-  static MultiplayerState state;
-  return state;
+  return RuntimePart<MultiplayerState>();
 }
 
 void PumpMultiplayer() {

@@ -1,5 +1,6 @@
 #include "particles/particle_state.h"
 
+#include "base/game_runtime.h"
 #include "graphics/texture.h"
 
 namespace hearth {
@@ -81,10 +82,9 @@ void ParticleArrays::RemoveDead() {
 }
 
 ParticleState& ParticleWorld() {
-  // Never destroyed: the shapes' texture must not be freed after the device and the
-  // texture table are gone at exit. ResetParticles frees it while both exist.
-  static ParticleState& state = *new ParticleState;
-  return state;
+  // The shapes' texture is freed by ResetParticles while the device exists (at the
+  // game's end); the runtime that holds this state is never destroyed at exit.
+  return RuntimePart<ParticleState>();
 }
 
 void ResetParticles() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/game_runtime.h"
 #include "resources/picture_file.h"
 #include "resources/texture_maker.h"
 #include "base/sections.h"
@@ -117,8 +118,7 @@ std::string NewName(int index) { return "__newbackground" + std::to_string(index
 }  // namespace
 
 ResourceList<CBackground>& Backgrounds() {
-  static ResourceList<CBackground> list;
-  return list;
+  return RuntimePart<ResourceList<CBackground>>();
 }
 
 bool LoadBackgrounds(CStream& s) {

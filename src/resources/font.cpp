@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/game_runtime.h"
 #include "resources/sprite_list.h"
 #include "resources/texture_maker.h"
 #include "base/sections.h"
@@ -140,8 +141,7 @@ std::unique_ptr<CFont> SpriteFont(int sprite, int first, bool proportional, int 
 }  // namespace
 
 ResourceList<CFont>& Fonts() {
-  static ResourceList<CFont> list;
-  return list;
+  return RuntimePart<ResourceList<CFont>>();
 }
 
 bool LoadFonts(CStream& s) {

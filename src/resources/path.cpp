@@ -5,6 +5,7 @@
 #include <memory>
 #include <numbers>
 
+#include "base/game_runtime.h"
 #include "base/sections.h"
 
 namespace hearth {
@@ -264,8 +265,7 @@ std::string NewName(int index) { return "__newpath" + std::to_string(index); }
 }  // namespace
 
 ResourceList<CPath>& Paths() {
-  static ResourceList<CPath> list;
-  return list;
+  return RuntimePart<ResourceList<CPath>>();
 }
 
 bool LoadPaths(CStream& s) {

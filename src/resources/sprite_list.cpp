@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/game_runtime.h"
 #include "base/sections.h"
 
 namespace hearth {
@@ -21,8 +22,7 @@ SpriteLoadOptions ForAlpha(SpriteLoadOptions o) {
 }  // namespace
 
 ResourceList<CSprite>& Sprites() {
-  static ResourceList<CSprite> list;
-  return list;
+  return RuntimePart<ResourceList<CSprite>>();
 }
 
 bool LoadSprites(CStream& s) {

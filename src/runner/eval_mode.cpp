@@ -64,7 +64,6 @@ int RunEvalMode(const CommandLine& commandLine) {
   runner.GameSettings.AbortOnError = false;
   AssembleRunner();
   DefineBuiltinConstants();
-  ResetGlobalVariables();
 
   if (!commandLine.scriptsDir.empty()) {
     if (!LoadScriptDirectory(commandLine.scriptsDir)) return 2;

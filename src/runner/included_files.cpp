@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/game_runtime.h"
 #include "code/builtin.h"
 #include "code/error_report.h"
 #include "base/runner_state.h"
@@ -27,10 +28,13 @@ void ReleaseData(CDataFile& file) {
 
 }  // namespace
 
-std::vector<CDataFile>& IncludedFiles() {
-  static std::vector<CDataFile> files;
-  return files;
-}
+namespace {
+struct IncludedFilesState {
+  std::vector<CDataFile> files;
+};
+}  // namespace
+
+std::vector<CDataFile>& IncludedFiles() { return RuntimePart<IncludedFilesState>().files; }
 
 bool ReadDataFile(CStream& s, CDataFile& file) {
   if (s.ReadInteger() != kIncludedFileVersion) return false;

@@ -12,6 +12,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "base/game_runtime.h"
 #include "code/builtin_variables.h"
 #include "code/error_report.h"
 #include "runner/eval_mode.h"
@@ -162,11 +163,11 @@ int RunProgram(const std::string& executablePath, const std::vector<std::string>
     std::fprintf(stderr, "hearth: the runner is not assembled; empty hooks:%s\n", names.c_str());
     return 1;
   }
-  ResetGlobalVariables();
   runner.SecureMode = ReadSecureMode(PreferencesFile());
 
   if (cl.mode == CommandLine::Mode::Eval) {
     const int status = RunEvalMode(cl);
+    EndGameRuntime();
     RemoveTempDirectory();
     return status;
   }
@@ -200,6 +201,9 @@ int RunProgram(const std::string& executablePath, const std::vector<std::string>
       ok = false;
     }
   }
+  // The game's state goes while the subsystems it reaches still exist: open files are
+  // flushed, libraries freed, before the temporary directory is removed.
+  EndGameRuntime();
   RemoveTempDirectory();
 #ifdef __SANITIZE_ADDRESS__
   // SDL_Quit unloads the graphics driver, whose own leaks would then show without a

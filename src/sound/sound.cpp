@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/game_runtime.h"
 #include "base/sections.h"
 #include "sound/sound_engine.h"
 
@@ -102,8 +103,7 @@ std::string NewName(int32_t index) { return "__newsound" + std::to_string(index)
 }  // namespace
 
 ResourceList<CSound>& Sounds() {
-  static ResourceList<CSound> list;
-  return list;
+  return RuntimePart<ResourceList<CSound>>();
 }
 
 bool LoadSounds(CStream& s) {

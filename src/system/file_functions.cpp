@@ -1,13 +1,13 @@
 #include "system/file_functions.h"
 
+#include "base/game_runtime.h"
 #include "system/function_args.h"
 #include "system/system_state.h"
 
 namespace hearth {
 
 SystemState& System() {
-  static SystemState state;
-  return state;
+  return RuntimePart<SystemState>();
 }
 
 void CloseAllGameFiles() {

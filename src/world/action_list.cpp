@@ -1,5 +1,7 @@
 #include "world/action_list.h"
 
+#include "base/game_runtime.h"
+
 #include <cmath>
 #include <memory>
 
@@ -159,10 +161,13 @@ std::unique_ptr<CCode> CompileOrReport(const std::string& text, bool expression,
 
 }  // namespace
 
-bool& ActionRelative() {
-  static bool relative = false;
-  return relative;
-}
+namespace {
+struct ActionRelativeState {
+  bool relative = false;
+};
+}  // namespace
+
+bool& ActionRelative() { return RuntimePart<ActionRelativeState>().relative; }
 
 bool PrepareAction(CAction& a) {
   if (a.kind == ActionVariable) {

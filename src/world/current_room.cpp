@@ -1,5 +1,7 @@
 #include "world/current_room.h"
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 namespace {
@@ -10,8 +12,7 @@ struct Current {
 };
 
 Current& TheCurrent() {
-  static Current current;
-  return current;
+  return RuntimePart<Current>();
 }
 
 }  // namespace

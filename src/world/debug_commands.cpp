@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "base/game_runtime.h"
 #include "base/runner_state.h"
 #include "code/code.h"
 #include "code/interpreter.h"
@@ -63,11 +64,9 @@ bool ParseWhole(std::string_view text, int32_t& out) {
 }  // namespace
 
 DebugSession& Debug() {
-  static DebugSession session;
-  return session;
+  return RuntimePart<DebugSession>();
 }
 
-void ResetDebugSession() { Debug() = DebugSession{}; }
 
 void ShowDebugSession() { Debug().shown = true; }
 bool DebugSessionShown() { return Debug().shown; }

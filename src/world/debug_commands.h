@@ -42,8 +42,6 @@ struct DebugSession {
 };
 
 DebugSession& Debug();
-// Back to a fresh session (tests, and a new game of the program).
-void ResetDebugSession();
 
 // Shown before the game starts in debug mode.
 void ShowDebugSession();

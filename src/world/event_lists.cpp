@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "base/game_runtime.h"
 #include "world/event_names.h"
 #include "world/object.h"
 #include "world/retired_code.h"
@@ -16,10 +17,13 @@ struct EventListTable {
   std::vector<std::pair<int32_t, int32_t>> collisionPairs;
 };
 
-std::shared_ptr<EventListTable>& TablePointer() {
-  static std::shared_ptr<EventListTable> table = std::make_shared<EventListTable>();
-  return table;
-}
+// The table in use; dispatch holds its own reference while it walks a list, so a rebuild
+// in the middle of an event leaves that walk its table (see retired_code.h).
+struct EventListTables {
+  std::shared_ptr<EventListTable> table = std::make_shared<EventListTable>();
+};
+
+std::shared_ptr<EventListTable>& TablePointer() { return RuntimePart<EventListTables>().table; }
 
 EventListTable& Table() { return *TablePointer(); }
 

@@ -1,13 +1,13 @@
 #include "world/game_state.h"
 
+#include "base/game_runtime.h"
 
 namespace hearth {
 
 void EndGameAfterError() { Game().NewRoomRequest = kRequestEndAfterError; }
 
 GameState& Game() {
-  static GameState state;
-  return state;
+  return RuntimePart<GameState>();
 }
 
 }  // namespace hearth

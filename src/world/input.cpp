@@ -1,5 +1,6 @@
 #include "world/input.h"
 
+#include "base/game_runtime.h"
 #include "graphics/window.h"
 #include "base/runner_state.h"
 #include "world/collision.h"
@@ -68,8 +69,7 @@ void KeyEvents(int32_t type, const std::array<bool, kKeyCount>& a, const std::ar
 }  // namespace
 
 KeyboardMouseState& KeyboardMouse() {
-  static KeyboardMouseState state;
-  return state;
+  return RuntimePart<KeyboardMouseState>();
 }
 
 void HandleKeyDown(int32_t code) {

@@ -1,10 +1,11 @@
 #include "world/input_state.h"
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 InputState& Input() {
-  static InputState state;
-  return state;
+  return RuntimePart<InputState>();
 }
 
 }  // namespace hearth

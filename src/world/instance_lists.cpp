@@ -1,5 +1,7 @@
 #include "world/instance_lists.h"
 
+#include "base/game_runtime.h"
+
 #include "world/object.h"
 
 #include <algorithm>
@@ -143,18 +145,18 @@ CInstance* InstanceLists::FindById(int32_t id, bool forWriting) {
 }
 
 namespace {
-InstanceLists*& CurrentLists() {
-  static InstanceLists* current = nullptr;
-  return current;
-}
+// The current room's instances, or lists of their own while no room is current.
+struct RoomInstancesState {
+  InstanceLists* current = nullptr;
+  InstanceLists none;
+};
 }  // namespace
 
 InstanceLists& RoomInstances() {
-  if (InstanceLists* current = CurrentLists()) return *current;
-  static InstanceLists lists;
-  return lists;
+  RoomInstancesState& s = RuntimePart<RoomInstancesState>();
+  return s.current ? *s.current : s.none;
 }
 
-void SetRoomInstances(InstanceLists* lists) { CurrentLists() = lists; }
+void SetRoomInstances(InstanceLists* lists) { RuntimePart<RoomInstancesState>().current = lists; }
 
 }  // namespace hearth

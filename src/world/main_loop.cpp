@@ -1,5 +1,7 @@
 #include "world/main_loop.h"
 
+#include "base/game_runtime.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -8,7 +10,6 @@
 #include "code/random_generator.h"
 #include "graphics/screenshot.h"
 #include "graphics/window.h"
-#include "code/variables.h"
 #include "platform/clock.h"
 #include "platform/event_pump.h"
 #include "base/runner_state.h"
@@ -38,10 +39,10 @@ constexpr int32_t kStepBegin = 1, kStepNormal = 0, kStepEnd = 2;
 constexpr int kDefaultCursor = 0, kNoCursor = -1;
 
 // Steps run since the program started the game; --frames counts them across restarts.
-int64_t& StepsRun() {
-  static int64_t steps = 0;
-  return steps;
-}
+struct StepsRunState {
+  int64_t steps = 0;
+};
+int64_t& StepsRun() { return RuntimePart<StepsRunState>().steps; }
 
 void Call(void (*hook)()) {
   if (hook) hook();
@@ -111,7 +112,11 @@ std::string QuickSaveFile() { return "_save" + std::to_string(Runner().GameId) +
 void StartGame() {
   GameState& game = Game();
   BuildEventLists();
-  ResetGlobalVariables();
+  // The parts a game starts afresh: no global variables, no run-time rooms, nothing
+  // carried. In a run no room is current here (the game has not started or has
+  // ended); freeing first keeps the current room from pointing into dropped rooms.
+  FreeRuntimeRooms();
+  RenewGameStartParts();
   game.Score = 0;
   game.Lives = -1;
   game.CursorSprite = -1;
@@ -121,8 +126,7 @@ void StartGame() {
   RunLibraryInitCode();
   if (Hooks().initializeExtensions && !Hooks().initializeExtensions()) return;
   SetWindowCursor(Runner().GameSettings.DisplayCursor ? kDefaultCursor : kNoCursor);
-  ResetRoomStates();
-  RoomRuntime().CarriedInstances.clear();
+  RoomRuntime().RoomStates.resize(static_cast<size_t>(std::max(0, Rooms().rooms.Count())));
   StartRoom(FirstRoom(), true);
 }
 

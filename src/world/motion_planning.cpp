@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 MotionPlanningState& MotionPlanning() {
-  static MotionPlanningState state;
-  return state;
+  return RuntimePart<MotionPlanningState>();
 }
 
 int32_t GridCreate(int32_t left, int32_t top, int32_t hcells, int32_t vcells, int32_t cellWidth, int32_t cellHeight) {
@@ -33,7 +34,5 @@ CGrid* GridGet(int32_t id) {
 }
 
 void FreeGrids() { MotionPlanning().grids.clear(); }
-
-void ResetMotionPlanning() { MotionPlanning() = MotionPlanningState{}; }
 
 }  // namespace hearth

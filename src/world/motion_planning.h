@@ -28,7 +28,5 @@ void GridDestroy(int32_t id);
 CGrid* GridGet(int32_t id);
 // Every grid goes (game end and restart); the settings stay as the game left them.
 void FreeGrids();
-// Settings back to their defaults and no grids (tests).
-void ResetMotionPlanning();
 
 }  // namespace hearth

@@ -1,5 +1,6 @@
 #include "world/object.h"
 
+#include "base/game_runtime.h"
 #include "code/constants.h"
 #include "code/event_context.h"
 #include "code/function_registry.h"
@@ -183,8 +184,7 @@ void WriteObjectRecord(CStream& s, const CObject& o) {
 }
 
 ResourceList<CObject>& Objects() {
-  static ResourceList<CObject> objects;
-  return objects;
+  return RuntimePart<ResourceList<CObject>>();
 }
 
 bool ReadObjectsSection(CStream& s) {

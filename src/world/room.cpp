@@ -1,5 +1,6 @@
 #include "world/room.h"
 
+#include "base/game_runtime.h"
 #include "resources/background.h"
 #include "base/runner_state.h"
 #include "base/sections.h"
@@ -16,8 +17,7 @@ int32_t Stored(double value) { return static_cast<int32_t>(value); }
 int FindRoomByName(std::string_view name) { return Rooms().rooms.Find(name); }
 
 RoomTable& Rooms() {
-  static RoomTable table;
-  return table;
+  return RuntimePart<RoomTable>();
 }
 
 std::unique_ptr<CRoom> ReadRoomRecord(CStream& s) {

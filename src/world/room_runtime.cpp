@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/game_runtime.h"
 #include "code/code.h"
 #include "code/conversions.h"
 #include "code/error_report.h"
@@ -106,8 +107,7 @@ CInstance* FollowedInstance(CRoom& room, int32_t target) {
 }  // namespace
 
 RoomRuntimeState& RoomRuntime() {
-  static RoomRuntimeState state;
-  return state;
+  return RuntimePart<RoomRuntimeState>();
 }
 
 void CopyRoom(CRoom& target, const CRoom& source) {
@@ -115,11 +115,6 @@ void CopyRoom(CRoom& target, const CRoom& source) {
   // Member-wise assignment resets and copies every field; the instance lists copy
   // their instances deeply and rebuild the per-object lists.
   target = source;
-}
-
-void ResetRoomStates() {
-  FreeRuntimeRooms();
-  RoomRuntime().RoomStates.resize(static_cast<size_t>(std::max(0, Rooms().rooms.Count())));
 }
 
 void FreeRuntimeRooms() {

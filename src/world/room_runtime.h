@@ -14,7 +14,9 @@ namespace hearth {
 
 class CInstance;
 
+// A game start (restart included) begins with no run-time rooms and nothing carried.
 struct RoomRuntimeState {
+  static constexpr bool kRenewedAtGameStart = true;
   // One slot per room index; a slot holds the run-time copy of a room while the game
   // is in it, and afterwards only for persistent rooms.
   std::vector<std::unique_ptr<CRoom>> RoomStates;
@@ -32,8 +34,6 @@ void EndRoom(bool gameEnd);
 void GotoRoom(int32_t index);
 // Frees every run-time room (game end and restart) and forgets the current room.
 void FreeRuntimeRooms();
-// Sizes RoomStates to the number of rooms with every slot empty.
-void ResetRoomStates();
 
 // Room change requests; each only records what the main loop does after the step.
 // Reports the fatal error for a room that does not exist.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/game_runtime.h"
 #include "base/runner_state.h"
 #include "code/builtin.h"
 #include "code/error_report.h"
@@ -36,12 +37,14 @@ struct TransitionState {
   int NewPicture = -1;
   int32_t PreparedKind = 0;
   std::vector<CustomTransition> custom;
-  bool listening = false;
 };
 
-TransitionState& State() {
-  static TransitionState s;
-  return s;
+TransitionState& State() { return RuntimePart<TransitionState>(); }
+
+// The device's listeners are process-wide: one registration serves every runtime.
+bool& Listening() {
+  static bool listening = false;
+  return listening;
 }
 
 bool IsCustom(int32_t kind) {
@@ -84,14 +87,14 @@ void DrawCustom(int32_t kind, double t, int w, int h) {
 
 void PrepareTransition(int32_t kind) {
   TransitionState& s = State();
-  if (!s.listening) {
+  if (!Listening()) {
     // A device reset or close frees every surface: the pictures' ids are gone with them
     // (and may be given to new surfaces).
     AddDeviceResetListener([] {
       State().OldPicture = State().NewPicture = -1;
       State().PreparedKind = 0;
     });
-    s.listening = true;
+    Listening() = true;
   }
   // A transition prepared earlier but never played (its first frame was not drawn)
   // is abandoned: the back buffer is the target again.

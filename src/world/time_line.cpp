@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/game_runtime.h"
 #include "code/constants.h"
 #include "code/event_context.h"
 #include "world/action_list.h"
@@ -79,8 +80,7 @@ void WriteTimeLineRecord(CStream& s, const CTimeLine& t) {
 }
 
 ResourceList<CTimeLine>& TimeLines() {
-  static ResourceList<CTimeLine> list;
-  return list;
+  return RuntimePart<ResourceList<CTimeLine>>();
 }
 
 bool ReadTimeLinesSection(CStream& s) {

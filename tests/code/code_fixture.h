@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/game_runtime.h"
 #include "code/builtin_variables.h"
 #include "code/code.h"
 #include "code/constants.h"
@@ -25,15 +26,12 @@ namespace hearth::test {
 class CodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    NewGameRuntime();
     AssembleRunner();
     DefineBuiltinConstants();
-    ResetGlobalVariables();
-    ClearScripts();
     Runner().GameSettings = GameSettingsRecord{};
     Runner().GameSettings.DisplayErrors = true;
-    GetErrorState() = ErrorState{};
     for (auto& a : ScriptArguments()) a = RValue();
-    RoomInstances().Clear();
     self = AddInstance(100001, 0);
     SetErrorPresenter([this](std::string_view text, bool fatal) {
       reports.emplace_back(text);

@@ -1,4 +1,5 @@
 #include "code_fixture.h"
+#include "base/game_runtime.h"
 #include "base/stream.h"
 
 namespace hearth::test {
@@ -126,7 +127,7 @@ TEST_F(Variables, GlobalScopeRecord) {
   GlobalVariables().SetValue(kFirstUserVariableId + 1, 0, RValue("g"));
   CStream s;
   SaveGlobalVariables(s);
-  ResetGlobalVariables();
+  RenewGameStartParts();  // as a game start does
   EXPECT_FALSE(IsGlobalVar(kFirstUserVariableId + 12000));
   s.Seek(0);
   LoadGlobalVariables(s);

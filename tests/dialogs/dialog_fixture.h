@@ -12,6 +12,7 @@
 #include "base/runner_state.h"
 #include "code/error_report.h"
 #include "dialogs/dialog_output.h"
+#include "base/game_runtime.h"
 #include "dialogs/dialog_state.h"
 #include "runner/assemble.h"
 #include "test_support.h"
@@ -23,6 +24,7 @@ namespace hearth::test {
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    NewGameRuntime();
     AssembleRunner();
     Runner().options.headless = true;
     Runner().GameId = 4242;
@@ -30,8 +32,6 @@ class DialogTest : public ::testing::Test {
     hadXdg_ = xdg != nullptr;
     savedXdg_ = xdg ? xdg : "";
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-    ResetDialogState();
-    Game() = GameState{};
     StopInputScript();
     SetDialogLineSink([this](std::string_view line) { lines.emplace_back(line); });
     SetErrorPresenter([this](std::string_view text, bool) {

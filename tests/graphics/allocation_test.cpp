@@ -67,7 +67,6 @@ TEST_F(Allocations, DrawingCallsUseNoHeap) {
 }
 
 TEST_F(Allocations, TextLayoutAndDrawingUseNoHeap) {
-  ResetTextState();
   auto frame = [] {
     for (int i = 0; i < 50; ++i) {
       DrawText("Score: 100#lives\\#3", -1, -1, 2, 2);
@@ -84,7 +83,6 @@ TEST_F(Allocations, TextLayoutAndDrawingUseNoHeap) {
   frame();
   counting = false;
   EXPECT_EQ(allocations, 0);
-  ResetTextState();
 }
 
 // A grid search keeps its queue, and the path its points, from one search to the next.

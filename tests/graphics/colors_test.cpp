@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "call_builtin.h"
+#include "base/game_runtime.h"
 #include "graphics/colors.h"
 #include "graphics/draw.h"
 
@@ -77,7 +78,7 @@ TEST(Colors, DeviceOrderAndDrawingState) {
   EXPECT_EQ(ToDeviceColor(0x0000FF, 1), 0xFFFF0000u);
   EXPECT_EQ(ToDeviceColor(0x123456, 0.5), 0x80563412u);
   EXPECT_EQ(ToDeviceColor(0x7F123456, 2), 0xFF563412u);  // high bits dropped, alpha clamped
-  ResetDrawState();
+  NewGameRuntime();
   Call("draw_set_color", {0x123456});
   Call("draw_set_alpha", {-3});
   EXPECT_EQ(Call("draw_get_color").real, 0x123456);
@@ -93,7 +94,7 @@ TEST(Colors, CirclePrecisionIsAMultipleOfFourWithinLimits) {
     EXPECT_EQ(Draw().CirclePrecision, kept) << given;
   }
   EXPECT_NEAR(Draw().CircleCos[64], 1.0, 1e-12);
-  ResetDrawState();
+  NewGameRuntime();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "device_fixture.h"
 
+#include "base/game_runtime.h"
 #include "graphics/texture.h"
 #include "resources/background.h"
 #include "resources/sprite_list.h"
@@ -9,6 +10,7 @@
 namespace hearth::test {
 
 void DeviceTest::SetUp() {
+  NewGameRuntime();
   AssembleRunner();
   Runner().options.headless = true;
   if (!DeviceExists()) {
@@ -16,7 +18,6 @@ void DeviceTest::SetUp() {
     ASSERT_TRUE(OpenDevice(640, 480, false)) << "no headless GL device";
   }
   ResetRenderSettings();
-  ResetDrawState();
   SetDeviceRegion(kSize, kSize);
   SetViewport(0, 0, kSize, kSize);
   SetViewProjection(0, 0, kSize, kSize, 0);

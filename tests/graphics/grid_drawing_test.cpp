@@ -12,7 +12,7 @@ namespace {
 using GridDrawing = DeviceTest;
 
 TEST_F(GridDrawing, ForbiddenCellsRedFreeCellsGreen) {
-  ResetMotionPlanning();
+  MotionPlanning() = MotionPlanningState{};
   const RValue grid = Call("mp_grid_create", {2, 1, 3, 2, 4, 5});
   Call("mp_grid_add_cell", {grid, 1, 0});
   Call("mp_grid_add_cell", {grid, 2, 1});
@@ -25,7 +25,7 @@ TEST_F(GridDrawing, ForbiddenCellsRedFreeCellsGreen) {
   EXPECT_EQ(Pixel(3, 8), kGreen);
   EXPECT_EQ(Pixel(11, 8), kRed);
   EXPECT_EQ(Pixel(15, 8), 0u);  // right of the last column and its shared edge
-  ResetMotionPlanning();
+  MotionPlanning() = MotionPlanningState{};
 }
 
 }  // namespace

@@ -51,15 +51,12 @@ class TextDrawing : public DeviceTest {
  protected:
   void SetUp() override {
     DeviceTest::SetUp();
-    ResetTextState();
-    Fonts().Clear();
     font_ = Fonts().Add("bars", BarFont());
     Call("draw_set_font", {font_});
     Call("draw_set_color", {0xFFFFFF});
   }
   void TearDown() override {
     Fonts().Clear();
-    ResetTextState();
     DeviceTest::TearDown();
   }
   // The coverage of the top-left area as large as the expected picture.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/game_runtime.h"
 #include "code/random_generator.h"
 #include "particles/particle_state.h"
 #include "particles/particle_systems.h"
@@ -15,8 +16,8 @@ namespace hearth::test {
 class ParticleTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    NewGameRuntime();
     AssembleRunner();
-    ResetParticles();
     SetRandomSeed(20261213);
     system_ = NewParticleSystem();
   }

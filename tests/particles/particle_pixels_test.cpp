@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/game_runtime.h"
 #include "base/runner_state.h"
 #include "code/random_generator.h"
 #include "graphics/device.h"
@@ -39,6 +40,7 @@ constexpr int32_t kSquare = 2;
 class ParticlePixels : public ::testing::Test {
  protected:
   void SetUp() override {
+    NewGameRuntime();
     AssembleRunner();
     Runner().options.headless = true;
     if (!DeviceExists()) {
@@ -46,10 +48,8 @@ class ParticlePixels : public ::testing::Test {
       ASSERT_TRUE(OpenDevice(640, 480, false)) << "no headless GL device";
     }
     InstallParticleHooks();
-    ResetParticles();
     SetRandomSeed(7);
     ResetRenderSettings();
-    ResetDrawState();
     Region(kW, kH);
   }
   void TearDown() override {

@@ -24,7 +24,6 @@ class DebugTest : public LoopTest {
  protected:
   void SetUp() override {
     LoopTest::SetUp();
-    ResetDebugSession();
     PauseAt() = -1;
     SetDebugView(&PauseWhenAsked);
     Runner().DebugFlag = true;
@@ -32,7 +31,6 @@ class DebugTest : public LoopTest {
   }
   void TearDown() override {
     SetDebugView(nullptr);
-    ResetDebugSession();
     Runner().DebugFlag = false;
     LoopTest::TearDown();
   }
@@ -303,7 +301,7 @@ TEST_F(DebugTest, DebugMessagesGoToTheMessagesWindowOnlyInDebugMode) {
   DebugShowMessages();
   EXPECT_TRUE(Debug().messages.visible);
 
-  ResetDebugSession();  // not in debug mode
+  Debug() = DebugSession{};  // not in debug mode
   PostDebugText("lost");
   EXPECT_FALSE(Debug().messages.made);
   EXPECT_EQ(Debug().messages.text, "");

@@ -17,12 +17,7 @@ class GridTest : public MotionTest {
  protected:
   void SetUp() override {
     MotionTest::SetUp();
-    ResetMotionPlanning();
     path_ = AddPath({{-1, -1}});
-  }
-  void TearDown() override {
-    ResetMotionPlanning();
-    MotionTest::TearDown();
   }
 
   double Call(const std::string& name, const std::vector<RValue>& args) {
@@ -294,7 +289,6 @@ TEST_F(GridTest, TableReusesFreedSlotsAndIgnoresOtherIds) {
 }
 
 TEST_F(LoopTest, GridsEndWithTheGame) {
-  ResetMotionPlanning();
   const int32_t o = NewObject();
   SetEvent(o, ev_create, 0, {Code("test_log(string(mp_grid_create(0, 0, 2, 2, 10, 10)));")});
   NewRoom({Placed(o, 100001)});

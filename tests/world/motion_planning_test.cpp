@@ -17,13 +17,8 @@ class PlanningTest : public MotionTest {
  protected:
   void SetUp() override {
     MotionTest::SetUp();
-    ResetMotionPlanning();
     block_ = AddBlock(10, 10);
     mover_ = AddInstance(ObjectWithSprite(block_), 0, 0);
-  }
-  void TearDown() override {
-    ResetMotionPlanning();
-    MotionTest::TearDown();
   }
   // A wall object of its own with one instance at (x, y).
   CInstance* Wall(double x, double y, bool solid = true, int w = 10, int h = 10) {

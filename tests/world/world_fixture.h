@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "base/game_runtime.h"
 #include "code/builtin_variables.h"
 #include "code/code.h"
 #include "code/constants.h"
@@ -34,17 +35,10 @@ namespace hearth::test {
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    NewGameRuntime();
     AssembleRunner();
     DefineBuiltinConstants();
-    ResetGlobalVariables();
-    ClearScripts();
     Runner().GameSettings = GameSettingsRecord{};
-    GetErrorState() = ErrorState{};
-    Game() = GameState{};
-    CurrentEventContext() = EventContext{};
-    Objects().Clear();
-    RoomInstances().Clear();
-    Rooms().LastInstanceId = 100000;
     SetErrorPresenter([this](std::string_view text, bool) {
       reports.emplace_back(text);
       return ErrorAnswer::Ignore;

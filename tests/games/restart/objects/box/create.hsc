@@ -1,0 +1,2 @@
+v = 0;
+show_debug_message('box create');
