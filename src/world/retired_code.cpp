@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 namespace {
@@ -11,10 +13,7 @@ struct RetiredStore {
   int running = 0;
 };
 
-RetiredStore& Store() {
-  static RetiredStore store;
-  return store;
-}
+RetiredStore& Store() { return RuntimePart<RetiredStore>(); }
 
 }  // namespace
 
