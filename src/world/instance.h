@@ -2,6 +2,10 @@
 // CInstance: one live copy of an object in the current room, with its position,
 // motion, image, bounding box, alarms, path and time line state and its own variables.
 // Fields with side effects are changed through the setters below.
+// The step's phases decide from these fields, afresh in every step, which instances
+// have work in them (motion, time line, alarms, animation): nothing outside the
+// instance remembers that, so a field set directly (by game code, an action or a
+// loaded game) takes effect in the next phase that reads it.
 
 #include <array>
 #include <cstdint>

@@ -187,6 +187,7 @@ ResourceList<CObject>& Objects() {
 }
 
 bool ReadObjectsSection(CStream& s) {
+  ObjectsChanged();
   return ReadResourceList(s, kObjectsSectionVersion, Objects(), &ReadObjectRecord);
 }
 
@@ -201,12 +202,14 @@ int32_t FindObject(std::string_view name) { return Objects().Find(name); }
 int32_t ObjectCount() { return Objects().Count(); }
 
 int32_t AddObject() {
+  ObjectsChanged();
   const int32_t index = Objects().Count();
   return Objects().Add("__newobject" + std::to_string(index), std::make_unique<CObject>());
 }
 
 bool DeleteObject(int32_t index) {
   if (!ObjectExists(index)) return false;
+  ObjectsChanged();
   Objects().Delete(index);
   return true;
 }
@@ -230,6 +233,7 @@ CEvent* GetEvent(int32_t object, int32_t type, int32_t number) {
 CEvent* GetOrCreateEvent(int32_t object, int32_t type, int32_t number) {
   CObject* o = GetObject(object);
   if (!o || type < 0 || type >= kEventTypeCount || number < 0) return nullptr;
+  ObjectsChanged();
   auto& list = o->events[type];
   if (static_cast<size_t>(number) >= list.size()) list.resize(static_cast<size_t>(number) + 1);
   return &list[number];
@@ -257,5 +261,12 @@ bool HasEventOfType(int32_t object, int32_t type) {
   }
   return false;
 }
+
+namespace {
+std::uint64_t g_objectsGeneration = 0;
+}  // namespace
+
+void ObjectsChanged() { ++g_objectsGeneration; }
+std::uint64_t ObjectsGeneration() { return g_objectsGeneration; }
 
 }  // namespace hearth
