@@ -1,7 +1,9 @@
 /* The floor of the sprite scene: the least a program can do to put BENCH_N 32 x 32
  * textured quads on a 640 x 480 window every frame. Quads are built on the CPU each
  * frame (as a game's drawing would), uploaded into an orphaned buffer and drawn with
- * one call, and every frame is shown. Built by bench/frame_bench.sh. */
+ * one call, and every frame is finished and shown. Built by bench/frame_bench.sh.
+ * Without the glFinish a software driver may never draw a frame whose only use is a
+ * window that nothing reads, and the floor would be far too low. */
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <stdio.h>
@@ -99,6 +101,7 @@ int main(void) {
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)bytes, NULL, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)bytes, verts);
     glDrawArrays(GL_TRIANGLES, 0, count * 6);
+    glFinish();
     SDL_GL_SwapWindow(w);
   }
   const double ms = (double)(SDL_GetPerformanceCounter() - start) * 1000.0 / (double)SDL_GetPerformanceFrequency();
