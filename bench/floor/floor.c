@@ -1,7 +1,8 @@
 /* The floor of the sprite scene: the least a program can do to put BENCH_N 32 x 32
  * textured quads on a 640 x 480 window every frame. Quads are built on the CPU each
  * frame (as a game's drawing would), uploaded into an orphaned buffer and drawn with
- * one call, and every frame is finished and shown. Built by bench/frame_bench.sh.
+ * one call, and every frame is finished and shown. With BENCH_INDEXED=1 each quad is
+ * its 4 corners drawn through a fixed index buffer instead of 6 vertices. Built by bench/frame_bench.sh.
  * Without the glFinish a software driver may never draw a frame whose only use is a
  * window that nothing reads, and the floor would be far too low. */
 #include <SDL.h>
@@ -83,7 +84,22 @@ int main(void) {
     seed = (seed * 1664525ull + 1013904223ull) % 4294967296ull;
     places[2 * i + 1] = (float)(seed % (kHeight - kSide));
   }
-  const size_t bytes = sizeof(float) * 4 * 6 * (size_t)count;
+  const int indexed = Env("BENCH_INDEXED");
+  const int perQuad = indexed ? 4 : 6;
+  if (indexed) {
+    GLuint ibo;
+    unsigned int* indices = malloc(sizeof(unsigned int) * 6 * (size_t)count);
+    for (int i = 0; i < count; ++i) {
+      const unsigned int b = (unsigned int)i * 4, q[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+      for (int k = 0; k < 6; ++k) indices[6 * i + k] = q[k];
+    }
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)(sizeof(unsigned int) * 6 * (size_t)count), indices,
+                 GL_STATIC_DRAW);
+    free(indices);
+  }
+  const size_t bytes = sizeof(float) * 4 * (size_t)perQuad * (size_t)count;
   float* verts = malloc(bytes);
   Uint64 start = 0;
   for (int frame = 0; frame <= warmup + frames; ++frame) {
@@ -95,12 +111,21 @@ int main(void) {
     for (int i = 0; i < count; ++i) {
       const float x0 = places[2 * i], y0 = places[2 * i + 1], x1 = x0 + kSide, y1 = y0 + kSide;
       const float q[24] = {x0, y0, 0, 0, x1, y0, 1, 0, x1, y1, 1, 1, x0, y0, 0, 0, x1, y1, 1, 1, x0, y1, 0, 1};
-      for (int k = 0; k < 24; ++k) *v++ = q[k];
+      const float c[16] = {x0, y0, 0, 0, x1, y0, 1, 0, x1, y1, 1, 1, x0, y1, 0, 1};
+      if (indexed) {
+        for (int k = 0; k < 16; ++k) *v++ = c[k];
+      } else {
+        for (int k = 0; k < 24; ++k) *v++ = q[k];
+      }
     }
     glClear(GL_COLOR_BUFFER_BIT);
     glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)bytes, NULL, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, (GLsizeiptr)bytes, verts);
-    glDrawArrays(GL_TRIANGLES, 0, count * 6);
+    if (indexed) {
+      glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, NULL);
+    } else {
+      glDrawArrays(GL_TRIANGLES, 0, count * 6);
+    }
     glFinish();
     SDL_GL_SwapWindow(w);
   }
