@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,13 +134,40 @@ inline void AppendLine(TexturedVertex*& out, const TexturedVertex& a, const Text
 }
 
 
+// The open batch's vertices. Space is handed out without being cleared first: every
+// vertex handed out is written by the caller.
+class VertexStore {
+ public:
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  TexturedVertex* data() { return data_.get(); }
+  void clear() { size_ = 0; }
+  TexturedVertex* Grow(size_t count) {
+    if (size_ + count > capacity_) {
+      const size_t capacity = std::max({capacity_ * 2, size_ + count, size_t{6 * 4096}});
+      std::unique_ptr<TexturedVertex[]> bigger(new TexturedVertex[capacity]);
+      if (size_) std::memcpy(bigger.get(), data_.get(), size_ * sizeof(TexturedVertex));
+      data_ = std::move(bigger);
+      capacity_ = capacity;
+    }
+    TexturedVertex* at = data_.get() + size_;
+    size_ += count;
+    return at;
+  }
+
+ private:
+  std::unique_ptr<TexturedVertex[]> data_;
+  size_t size_ = 0, capacity_ = 0;
+};
+
 struct Device {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   Program programs[kVariantCount];
   GLuint currentProgram = 0;
   uint64_t transformVersion = 1, stateVersion = 1;
-  GLuint vao = 0, vbo = 0, sampler = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0, sampler = 0;
+  size_t indexedQuads = 0;  // how many quads the index buffer describes
   GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
   GLuint target = 0;  // the framebuffer drawn into when it is not the back buffer
   int backWidth = 0, backHeight = 0;
@@ -152,8 +180,11 @@ struct Device {
   Batch batch = Batch::None;
   uint32_t batchTexture = 0;
   bool batchAllWhite = true;
+  // While a triangle batch holds nothing but quads, each is kept as its 4 corners and
+  // drawn through the shared quad indices: a third less to write and upload.
+  bool batchQuads = false;
   int swapInterval = -1;
-  std::vector<TexturedVertex> vertices;
+  VertexStore vertices;
   int64_t drawCalls = 0;
 };
 
@@ -329,6 +360,43 @@ void BuildVertexArray() {
                         reinterpret_cast<void*>(offsetof(TexturedVertex, color)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TexturedVertex, u)));
+  glGenBuffers(1, &d.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
+  d.indexedQuads = 0;
+}
+
+// Makes the index buffer describe at least `quads` quads, each as the triangles
+// (0, 1, 2) and (0, 2, 3) of its corners, as GlDrawQuad would have listed them.
+void EnsureQuadIndices(size_t quads) {
+  Device& d = D();
+  if (quads <= d.indexedQuads) return;
+  const size_t n = std::max(quads, std::max(d.indexedQuads * 2, size_t{4096}));
+  std::vector<uint32_t> indices(n * 6);
+  for (size_t q = 0; q < n; ++q) {
+    const auto b = static_cast<uint32_t>(q * 4);
+    uint32_t* i = &indices[q * 6];
+    i[0] = b, i[1] = b + 1, i[2] = b + 2, i[3] = b, i[4] = b + 2, i[5] = b + 3;
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  d.indexedQuads = n;
+}
+
+// Turns the open batch's quads (4 corners each) into plain triangles (6 vertices each),
+// in place from the back, so that other triangles can join the batch.
+void ExpandQuads() {
+  Device& d = D();
+  d.batchQuads = false;
+  const size_t quads = d.vertices.size() / 4;
+  if (quads == 0) return;
+  d.vertices.Grow(quads * 2);
+  TexturedVertex* v = d.vertices.data();
+  for (size_t q = quads; q-- > 0;) {
+    const TexturedVertex c0 = v[q * 4], c1 = v[q * 4 + 1], c2 = v[q * 4 + 2], c3 = v[q * 4 + 3];
+    TexturedVertex* out = v + q * 6;
+    out[0] = c0, out[1] = c1, out[2] = c2, out[3] = c0, out[4] = c2, out[5] = c3;
+  }
 }
 
 bool BuildBackBuffer(int w, int h, bool depth) {
@@ -380,8 +448,10 @@ inline void FlushQueuedDraws() {
   if (g_queuedDrawFlush) g_queuedDrawFlush();
 }
 
-// Makes the open batch accept the next primitive: same class, same texture.
-inline TexturedVertex* Reserve(Batch kind, size_t count) {
+// Makes the open batch accept the next primitive: same class, same texture. A quad
+// asks with quad set and gets room for 4 corners while the batch holds only quads,
+// else for its 2 triangles.
+inline TexturedVertex* Reserve(Batch kind, size_t count, bool quad = false) {
   FlushQueuedDraws();
   Device& d = D();
   if (d.batch != kind || d.batchTexture != d.boundTexture) {
@@ -389,10 +459,14 @@ inline TexturedVertex* Reserve(Batch kind, size_t count) {
     d.batch = kind;
     d.batchTexture = d.boundTexture;
   }
-  if (d.vertices.empty()) d.batchAllWhite = true;
-  const size_t at = d.vertices.size();
-  d.vertices.resize(at + count);
-  return d.vertices.data() + at;
+  if (d.vertices.empty()) {
+    d.batchAllWhite = true;
+    d.batchQuads = quad;
+  } else if (d.batchQuads && !quad) {
+    ExpandQuads();
+  }
+  if (quad && d.batchQuads) count = 4;
+  return d.vertices.Grow(count);
 }
 
 }  // namespace
@@ -425,7 +499,6 @@ bool GlOpen(SDL_Window* window, int backWidth, int backHeight, bool depthBuffer,
     GlClose();
     return false;
   }
-  d.vertices.reserve(6 * 4096);
   d.viewport = {0, 0, backWidth, backHeight};
   glViewport(0, 0, backWidth, backHeight);
   ApplyState(d.state);
@@ -445,6 +518,7 @@ void GlClose() {
   if (d.depthBuffer) glDeleteRenderbuffers(1, &d.depthBuffer);
   if (d.sampler) glDeleteSamplers(1, &d.sampler);
   if (d.vbo) glDeleteBuffers(1, &d.vbo);
+  if (d.ibo) glDeleteBuffers(1, &d.ibo);
   if (d.vao) glDeleteVertexArrays(1, &d.vao);
   for (Program& p : d.programs)
     if (p.id) glDeleteProgram(p.id);
@@ -603,13 +677,17 @@ void GlDraw(PrimitiveKind kind, const TexturedVertex* v, int n) {
 
 void GlDrawQuad(const TexturedVertex* c) {
   if (!GlIsOpen()) return;
-  TexturedVertex* out = Reserve(Batch::Triangles, 6);
-  out[0] = c[0];
-  out[1] = c[1];
-  out[2] = c[2];
-  out[3] = c[0];
-  out[4] = c[2];
-  out[5] = c[3];
+  TexturedVertex* out = Reserve(Batch::Triangles, 6, true);
+  if (D().batchQuads) {
+    std::memcpy(out, c, 4 * sizeof *c);
+  } else {
+    out[0] = c[0];
+    out[1] = c[1];
+    out[2] = c[2];
+    out[3] = c[0];
+    out[4] = c[2];
+    out[5] = c[3];
+  }
   if ((c[0].color & c[1].color & c[2].color & c[3].color) != 0xFFFFFFFFu) D().batchAllWhite = false;
 }
 
@@ -653,9 +731,18 @@ void GlFlush() {
   }
   UploadUniforms(*p);
   glBindTexture(GL_TEXTURE_2D, d.batchTexture);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(TexturedVertex)),
-               d.vertices.data(), GL_STREAM_DRAW);
-  glDrawArrays(ModeOf(d.batch), 0, static_cast<GLsizei>(d.vertices.size()));
+  // A fresh store each time: the driver need not wait for the previous draw to finish
+  // reading the old one.
+  const auto bytes = static_cast<GLsizeiptr>(d.vertices.size() * sizeof(TexturedVertex));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, d.vertices.data());
+  if (d.batch == Batch::Triangles && d.batchQuads) {
+    const size_t quads = d.vertices.size() / 4;
+    EnsureQuadIndices(quads);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  } else {
+    glDrawArrays(ModeOf(d.batch), 0, static_cast<GLsizei>(d.vertices.size()));
+  }
   ++d.drawCalls;
   d.vertices.clear();
 }

@@ -3,6 +3,7 @@
 #include "code/builtin.h"
 #include "code/event_context.h"
 #include "world/action_list.h"
+#include "world/event_handlers.h"
 #include "world/event_lists.h"
 #include "world/event_names.h"
 #include "world/game_state.h"
@@ -12,10 +13,9 @@
 
 namespace hearth {
 
-void PerformEvent(CInstance* self, CInstance* other, int32_t object, int32_t type, int32_t number) {
-  if (RoomChangePending()) return;
-  const FoundEvent found = FindEvent(object, type, number);
-  if (!found.event) return;
+namespace {
+
+void RunFoundEvent(CInstance* self, CInstance* other, const FoundEvent found, int32_t type, int32_t number) {
   EventContext& context = CurrentEventContext();
   const EventContext saved = context;
   context.objectIndex = found.owner;
@@ -26,6 +26,19 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t object, int32_t typ
   context.objectIndex = saved.objectIndex;
   context.eventType = saved.eventType;
   context.eventNumber = saved.eventNumber;
+}
+
+}  // namespace
+
+void PerformEvent(CInstance* self, CInstance* other, int32_t object, int32_t type, int32_t number) {
+  if (RoomChangePending()) return;
+  const FoundEvent found = FindEvent(object, type, number);
+  if (found.event) RunFoundEvent(self, other, found, type, number);
+}
+
+void PerformResolvedEvent(CInstance* self, CInstance* other, const FoundEvent& found, int32_t type, int32_t number) {
+  if (RoomChangePending() || !self || !found.event) return;
+  RunFoundEvent(self, other, found, type, number);
 }
 
 void PerformInstanceEvent(CInstance* self, CInstance* other, int32_t type, int32_t number) {
@@ -44,12 +57,17 @@ void PerformEventForAll(int32_t type, int32_t number) {
 }
 
 void DispatchEvent(int32_t type, int32_t number) {
+  EventHandlers handlers(type, number);
   for (int32_t object : EventObjects(type, number)) {
     const auto& list = RoomInstances().OfExactObject(object);
     const size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
       CInstance* inst = list[i];
-      if (!inst->destroyed) PerformInstanceEvent(inst, inst, type, number);
+      // Nothing runs once a room change is pending.
+      if (RoomChangePending()) return;
+      if (inst->destroyed) continue;
+      // An instance changed into another object in this pass runs that object's event.
+      PerformResolvedEvent(inst, inst, handlers.For(inst->object_index), type, number);
     }
   }
 }

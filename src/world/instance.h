@@ -2,6 +2,10 @@
 // CInstance: one live copy of an object in the current room, with its position,
 // motion, image, bounding box, alarms, path and time line state and its own variables.
 // Fields with side effects are changed through the setters below.
+// The step's phases decide from these fields, afresh in every step, which instances
+// have work in them (motion, time line, alarms, animation): nothing outside the
+// instance remembers that, so a field set directly (by game code, an action or a
+// loaded game) takes effect in the next phase that reads it.
 
 #include <array>
 #include <cstdint>
@@ -14,50 +18,53 @@ namespace hearth {
 
 inline constexpr int kAlarmCount = 12;
 
-class CInstance {
+class alignas(64) CInstance {
  public:
   CInstance(int32_t id, int32_t objectIndex) : id(id), object_index(objectIndex) {}
 
+  // What every step reads comes first, in the first two cache lines, so that the
+  // step's passes over the room touch as little memory as they can.
   int32_t id;
-  int32_t sprite_index = -1;
+  int32_t object_index;
+  double x = 0, y = 0;
+  double xprevious = 0, yprevious = 0;
+  double hspeed = 0, vspeed = 0;
+  double friction = 0;
+  double gravity = 0;
+  double path_position = 0;
+  double path_positionprevious = 0;
   double image_index = 0;
   double image_speed = 1;
+  double depth = 0;
+  int32_t sprite_index = -1;
+  int32_t path_index = -1;
+  int32_t timeline_index = -1;
+  bool visible = true;
+  // Skipped by everything that looks for instances; removed from the room later.
+  bool destroyed = false;
+  bool deactivated = false;
+
   double image_xscale = 1;
   double image_yscale = 1;
   double image_angle = 0;
   double image_alpha = 1;
   int32_t image_blend = 0xFFFFFF;
   int32_t mask_index = -1;
-  double depth = 0;
   bool preciseMask = false;
-  double x = 0, y = 0;
   double xstart = 0, ystart = 0;
-  double xprevious = 0, yprevious = 0;
   double direction = 0;
   double speed = 0;
-  double friction = 0;
   double gravity_direction = 270;
-  double gravity = 0;
-  double hspeed = 0, vspeed = 0;
   int32_t bbox_left = -100000, bbox_top = -100000, bbox_right = -100000, bbox_bottom = -100000;
-  bool visible = true;
   bool solid = false;
   bool persistent = false;
-  int32_t object_index;
   std::array<int32_t, kAlarmCount> alarm = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   CVariableList localVariables;
-  // Skipped by everything that looks for instances; removed from the room later.
-  bool destroyed = false;
-  bool deactivated = false;
-  int32_t path_index = -1;
-  double path_position = 0;
-  double path_positionprevious = 0;
   double path_speed = 0;
   double path_scale = 1;
   double path_orientation = 0;
   int32_t path_endaction = 0;
   double pathOriginX = 0, pathOriginY = 0;
-  int32_t timeline_index = -1;
   double timeline_position = 0;
   double timeline_speed = 1;
   std::string creationCode;

@@ -188,6 +188,7 @@ ResourceList<CObject>& Objects() {
 }
 
 bool ReadObjectsSection(CStream& s) {
+  ObjectsChanged();
   return ReadResourceList(s, kObjectsSectionVersion, Objects(), &ReadObjectRecord);
 }
 
@@ -249,6 +250,7 @@ CEvent* GetEvent(int32_t object, int32_t type, int32_t number) {
 CEvent* GetOrCreateEvent(int32_t object, int32_t type, int32_t number) {
   CObject* o = GetObject(object);
   if (!o || type < 0 || type >= kEventTypeCount || number < 0 || number >= kMaxEventNumber) return nullptr;
+  ObjectsChanged();
   auto& list = o->events[type];
   if (static_cast<size_t>(number) >= list.size()) {
     // An event of this list may be running: it keeps its place in the retired list,

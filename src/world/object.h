@@ -130,4 +130,10 @@ struct FoundEvent {
 FoundEvent FindEvent(int32_t object, int32_t type, int32_t number);
 bool HasEventOfType(int32_t object, int32_t type);
 
+// Whatever remembers how events resolve (parents included) checks the generation and
+// resolves again after a change: every change to objects, their parents or their
+// events calls ObjectsChanged.
+void ObjectsChanged();
+std::uint64_t ObjectsGeneration();
+
 }  // namespace hearth

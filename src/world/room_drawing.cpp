@@ -15,6 +15,7 @@
 #include "resources/sprite_list.h"
 #include "world/current_room.h"
 #include "world/event_dispatch.h"
+#include "world/event_handlers.h"
 #include "world/event_names.h"
 #include "world/game_state.h"
 #include "world/instance.h"
@@ -74,9 +75,9 @@ void DrawTile(const RTile& t, const ViewRect& r) {
   DrawBackgroundPart(*back, t.left, t.top, t.width, t.height, t.x, t.y, t.xscale, t.yscale, t.blend, t.alpha);
 }
 
-void DrawInstance(CInstance* inst) {
+void DrawInstance(CInstance* inst, PerObjectCache<bool>& drawsItself) {
   SetDrawDepth(std::min(inst->depth, kDepthLimit));
-  if (HasEventOfType(inst->object_index, ev_draw)) {
+  if (drawsItself.Get(inst->object_index, [](int32_t o) { return HasEventOfType(o, ev_draw); })) {
     PerformInstanceEvent(inst, inst, ev_draw, 0);
     return;
   }
@@ -97,6 +98,7 @@ void DrawInstance(CInstance* inst) {
 void DrawByDepth(CRoom& room, const ViewRect& r) {
   size_t i = 0, t = 0;
   double p = HighestParticleDepth();
+  PerObjectCache<bool> drawsItself;
   for (;;) {
     const std::vector<CInstance*>& all = room.instances.All();
     const bool haveI = i < all.size(), haveT = t < room.tiles.size();
@@ -114,7 +116,7 @@ void DrawByDepth(CRoom& room, const ViewRect& r) {
       } else {
         CInstance* inst = all[i];
         ++i;
-        DrawInstance(inst);
+        DrawInstance(inst, drawsItself);
       }
     } else {
       SetDrawDepth(std::min(p, kDepthLimit));

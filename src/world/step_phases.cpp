@@ -4,6 +4,7 @@
 
 #include "resources/sprite_list.h"
 #include "world/event_dispatch.h"
+#include "world/event_handlers.h"
 #include "world/event_lists.h"
 #include "world/event_names.h"
 #include "world/instance.h"
@@ -42,14 +43,24 @@ void Examine(const CInstance& inst, const Box& box, bool& outside, bool& crossin
 // holds.
 template <class Test>
 void RunOtherEvent(int32_t number, Test test) {
+  EventHandlers handlers(ev_other, number);
   for (int32_t object : EventObjects(ev_other, number)) {
     const auto& list = RoomInstances().OfExactObject(object);
     const size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
       CInstance* inst = list[i];
-      if (!inst->destroyed && test(*inst)) PerformInstanceEvent(inst, inst, ev_other, number);
+      if (!inst->destroyed && test(*inst)) {
+        PerformResolvedEvent(inst, inst, handlers.For(inst->object_index), ev_other, number);
+      }
     }
   }
+}
+
+// Whether the plain part of motion would change anything: friction, gravity, a path
+// to follow or a move. (A position that is not a number is rewritten by the move.)
+bool HasMotion(const CInstance& inst) {
+  return inst.friction != 0 || inst.gravity != 0 || inst.path_index >= 0 || inst.hspeed != 0 ||
+         inst.vspeed != 0 || inst.x != inst.x || inst.y != inst.y;
 }
 
 }  // namespace
@@ -64,6 +75,7 @@ void StorePreviousPositions() {
 
 void StepAlarms() {
   for (int32_t n = 0; n < kAlarmCount; ++n) {
+    EventHandlers handlers(ev_alarm, n);
     for (int32_t object : EventObjects(ev_alarm, n)) {
       const auto& list = RoomInstances().OfExactObject(object);
       const size_t count = list.size();
@@ -72,7 +84,7 @@ void StepAlarms() {
         if (inst->destroyed || inst->alarm[n] < 0) continue;
         // Counters keep counting down while a room change is pending; only the
         // events stop (PerformInstanceEvent runs nothing then).
-        if (--inst->alarm[n] == 0) PerformInstanceEvent(inst, inst, ev_alarm, n);
+        if (--inst->alarm[n] == 0) PerformResolvedEvent(inst, inst, handlers.For(inst->object_index), ev_alarm, n);
       }
     }
   }
@@ -95,6 +107,7 @@ void StepMotion() {
   const size_t count = list.size();
   for (size_t i = 0; i < count && i < list.size(); ++i) {
     CInstance* inst = list[i];
+    if (!HasMotion(*inst)) continue;
     ApplyFrictionGravity(*inst);
     if (PathAdvance(*inst)) PerformInstanceEvent(inst, inst, ev_other, kEndOfPath);
     inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
@@ -133,6 +146,7 @@ void OutsideAndBoundaryEvents() {
 }
 
 void AnimateInstances() {
+  EventHandlers handlers(ev_other, kAnimationEnd);
   const auto& list = RoomInstances().All();
   const size_t count = list.size();
   for (size_t i = 0; i < count && i < list.size(); ++i) {
@@ -143,7 +157,7 @@ void AnimateInstances() {
     const int frames = sprite ? sprite->FrameCount() : 0;
     if (std::floor(inst->image_index) >= frames) {
       inst->image_index -= frames;
-      PerformInstanceEvent(inst, inst, ev_other, kAnimationEnd);
+      PerformResolvedEvent(inst, inst, handlers.For(inst->object_index), ev_other, kAnimationEnd);
     }
   }
 }

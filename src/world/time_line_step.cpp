@@ -14,7 +14,7 @@ void StepTimeLines() {
   const size_t count = list.size();
   for (size_t i = 0; i < count && i < list.size(); ++i) {
     CInstance* inst = list[i];
-    if (inst->destroyed) continue;
+    if (inst->destroyed || inst->timeline_index < 0) continue;
     const int32_t index = inst->timeline_index;
     CTimeLine* timeLine = TimeLines().Get(index);
     if (!timeLine) continue;

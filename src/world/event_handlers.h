@@ -1,0 +1,56 @@
+#pragma once
+// How events resolve per object (parents included) during one pass over the room's
+// instances: each object's answer is worked out on first use and again after any
+// change to objects (ObjectsGeneration), so a pass pays for the parent walk once per
+// object instead of once per instance.
+
+#include <cstdint>
+#include <vector>
+
+#include "world/object.h"
+
+namespace hearth {
+
+template <class T>
+class PerObjectCache {
+ public:
+  // resolve(object) gives the answer for an object not yet known in this generation.
+  template <class Resolve>
+  T Get(int32_t object, Resolve&& resolve) {
+    if (generation_ != ObjectsGeneration()) {
+      generation_ = ObjectsGeneration();
+      known_.assign(known_.size(), 0);
+    }
+    if (object < 0) return resolve(object);
+    const auto at = static_cast<size_t>(object);
+    if (at >= known_.size()) {
+      known_.resize(at + 1, 0);
+      values_.resize(at + 1);
+    }
+    if (!known_[at]) {
+      values_[at] = resolve(object);
+      known_[at] = 1;
+    }
+    return values_[at];
+  }
+
+ private:
+  std::uint64_t generation_ = ObjectsGeneration();
+  std::vector<unsigned char> known_;
+  std::vector<T> values_;
+};
+
+// FindEvent for one event type and number.
+class EventHandlers {
+ public:
+  EventHandlers(int32_t type, int32_t number) : type_(type), number_(number) {}
+  FoundEvent For(int32_t object) {
+    return cache_.Get(object, [this](int32_t o) { return FindEvent(o, type_, number_); });
+  }
+
+ private:
+  int32_t type_, number_;
+  PerObjectCache<FoundEvent> cache_;
+};
+
+}  // namespace hearth
