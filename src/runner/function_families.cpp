@@ -16,6 +16,7 @@
 #include "runner/included_files.h"
 #include "system/file_functions.h"
 #include "graphics/graphics_functions.h"
+#include "graphics/resource_functions.h"
 #include "graphics3d/graphics_3d.h"
 #include "world/event_dispatch.h"
 #include "world/function_collision.h"
@@ -64,6 +65,9 @@ void RegisterAllFunctions() {
   RegisterDialogFunctions();
   RegisterHighScoreFunctions();
   RegisterSplashFunctions();
+  RegisterSpriteResourceFunctions();
+  RegisterBackgroundResourceFunctions();
+  RegisterFontResourceFunctions();
 }
 
 void RegisterBuiltinVariables() {
