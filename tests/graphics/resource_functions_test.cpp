@@ -500,5 +500,37 @@ TEST_F(ResourceFunctions, FontsFromSystemFontsAndSprites) {
   EXPECT_FALSE(GetErrorState().occurred) << GetErrorState().last;
 }
 
+
+// The test game that adds its sprites from picture files shipped in its folder, run by
+// the real runner: what it prints, and what the screen shows before and after it
+// deletes the sprites another instance and its font still use.
+TEST(SpriteFilesGame, DrawsThePicturesItAddedAndSurvivesTheirDeletion) {
+  const fs::path game = fs::path(HEARTH_SOURCE_DIR) / "tests/games/sprite_files";
+  TempDir dir;
+  const auto run = RunProgramCapture(HearthExecutable(),
+                                     {"--headless", "--no-pace", "--screenshot", "1:" + (dir / "one.png").string(),
+                                      "--screenshot", "3:" + (dir / "three.png").string(), game.string()},
+                                     {"TMPDIR=" + dir.path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("ship 0 __newsprite0: 2 frames of 4x4"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("broken file: -1"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
+  const auto one = ReadPictureFile(dir / "one.png");
+  const auto three = ReadPictureFile(dir / "three.png");
+  ASSERT_TRUE(one && three);
+  const auto at = [](const RawBitmap& b, int x, int y) { return b.pixels[static_cast<size_t>(y) * b.width + x] & 0xFFFFFF; };
+  constexpr uint32_t kRoom = 0xC0C0C0;
+  for (const RawBitmap* shot : {&*one, &*three}) {
+    EXPECT_EQ(at(*shot, 11, 11), 0xFF0000u) << "frame 0 of the strip, origin (2, 2), at (12, 12)";
+    EXPECT_EQ(at(*shot, 10, 13), kRoom) << "its bottom-left key colour is transparent";
+    EXPECT_EQ(at(*shot, 21, 11), 0x0000FFu) << "frame 1";
+    EXPECT_EQ(at(*shot, 31, 11), 0x0000FFu) << "frame 1 saved, read back as a background";
+  }
+  EXPECT_EQ(at(*one, 99, 99), 0xFF0000u) << "the other instance wears the merged copy";
+  EXPECT_EQ(at(*one, 43, 10), 0x00FF00u) << "the digit font from the GIF's frames";
+  EXPECT_EQ(at(*three, 99, 99), kRoom) << "its sprite deleted, it draws nothing";
+  EXPECT_EQ(at(*three, 43, 10), kRoom) << "the font's sprite deleted, its glyphs draw nothing";
+}
+
 }  // namespace
 }  // namespace hearth::test
