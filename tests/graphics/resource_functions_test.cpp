@@ -475,6 +475,12 @@ TEST_F(ResourceFunctions, FontsFromSystemFontsAndSprites) {
   Call("draw_text", {0, 0, "WW"});
   EXPECT_NE(Coverage().find('#'), std::string::npos) << "the new font draws";
 
+  // A huge size keeps its number but is rendered at a size a glyph sheet can hold.
+  const int huge = static_cast<int>(Call("font_add", {"DejaVu Sans", 1e6, 0, 0, 65, 65}).real);
+  EXPECT_EQ(Call("font_get_size", {huge}).real, 1e6);
+  EXPECT_GT(FontGet(huge)->SheetHeight(), 300);
+  EXPECT_LT(FontGet(huge)->SheetHeight(), 2000);
+
   EXPECT_EQ(Call("font_replace", {f, "DejaVu Sans", 8, 0, 0, 48, 57}).real, 1);
   EXPECT_EQ(Call("font_get_size", {f}).real, 8);
   EXPECT_EQ(Call("font_get_last", {f}).real, 57);
