@@ -4,8 +4,44 @@
 
 namespace hearth {
 
+namespace {
+
+uint32_t Get32(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
+uint32_t Get16(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8; }
+
+// Whether the file can hold the pixels its header announces. The decoder reads
+// missing bytes as zeros, so a damaged size field would otherwise turn a few bytes
+// into a picture of millions of rows.
+bool PixelsFit(const uint8_t* bytes, size_t count) {
+  if (count < 30) return false;
+  const uint32_t header = Get32(bytes + 14);
+  int64_t w = 0, h = 0;
+  uint32_t bpp = 0, compression = 0;
+  if (header == 12) {  // the old core header: 16-bit sizes
+    w = Get16(bytes + 18);
+    h = Get16(bytes + 20);
+    bpp = Get16(bytes + 24);
+  } else {
+    if (count < 34) return false;
+    w = static_cast<int32_t>(Get32(bytes + 18));
+    h = static_cast<int32_t>(Get32(bytes + 22));
+    bpp = Get16(bytes + 28);
+    compression = Get32(bytes + 30);
+  }
+  if (h < 0) h = -h;
+  if (w <= 0 || h <= 0 || bpp == 0) return false;
+  const uint64_t available = count;
+  // Run-length data: one two-byte code gives at most 255 pixels.
+  if (compression == 1 || compression == 2) return static_cast<uint64_t>(w) * h <= available * 128;
+  const uint64_t rowBytes = ((static_cast<uint64_t>(w) * bpp + 31) / 32) * 4;
+  return rowBytes * static_cast<uint64_t>(h) <= available;
+}
+
+}  // namespace
+
 std::optional<RawBitmap> DecodeBmp(const uint8_t* bytes, size_t count) {
   if (count < 26 || bytes[0] != 'B' || bytes[1] != 'M' || count > 0x7fffffff) return std::nullopt;
+  if (!PixelsFit(bytes, count)) return std::nullopt;
   int w = 0, h = 0, channels = 0;
   stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(count), &w, &h, &channels, 4);
   if (!rgba) return std::nullopt;

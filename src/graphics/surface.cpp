@@ -123,8 +123,8 @@ std::optional<RawBitmap> SurfaceToBitmap(int id, int x, int y, int w, int h) {
   if (!DeviceExists() || !e) return std::nullopt;
   x = std::max(x, 0);
   y = std::max(y, 0);
-  if (x + w > e->Width) w = e->Width - x;
-  if (y + h > e->Height) h = e->Height - y;
+  if (int64_t{x} + w > e->Width) w = e->Width - x;
+  if (int64_t{y} + h > e->Height) h = e->Height - y;
   if (w <= 0 || h <= 0) return std::nullopt;
   RawBitmap bmp;
   bmp.width = w;

@@ -18,6 +18,10 @@ namespace hearth {
 
 namespace {
 
+// The largest point size glyphs are rendered at: text 667 pixels tall, taller than
+// most game windows.
+constexpr int kMaxRenderedSize = 500;
+
 // Character codes are 8-bit text in the Windows Western code page.
 constexpr char32_t kCodePage1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -99,8 +103,11 @@ class GlyphSheetBuilder {
     FT_Face face = nullptr;
     if (!Library() || FT_New_Face(Library(), file.path.c_str(), file.index, &face) != 0) return false;
     std::unique_ptr<FT_FaceRec_, FT_Error (*)(FT_Face)> owner(face, FT_Done_Face);
-    // Point sizes at 96 pixels per inch, as the platform's fonts are laid out.
-    if (FT_Set_Char_Size(face, 0, std::max(1, font_.size_) * 64, 96, 96) != 0) return false;
+    // Point sizes at 96 pixels per inch, as the platform's fonts are laid out. Sizes
+    // beyond kMaxRenderedSize are drawn at that size: a game's huge number would
+    // otherwise ask for a glyph sheet of gigabytes (the font keeps the size it was given).
+    const int rendered = std::clamp(font_.size_, 1, kMaxRenderedSize);
+    if (FT_Set_Char_Size(face, 0, rendered * 64, 96, 96) != 0) return false;
     const int ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
     const int descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
     const int H = std::max(1, ascent + descent);

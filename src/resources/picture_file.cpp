@@ -34,7 +34,7 @@ struct MemoryReader {
 int ReadGifBytes(GifFileType* gif, GifByteType* out, int wanted) {
   auto* reader = static_cast<MemoryReader*>(gif->UserData);
   const size_t n = std::min(static_cast<size_t>(std::max(wanted, 0)), reader->count - reader->pos);
-  std::memcpy(out, reader->bytes + reader->pos, n);
+  if (n > 0) std::memcpy(out, reader->bytes + reader->pos, n);  // an empty file has no bytes to point at
   reader->pos += n;
   return static_cast<int>(n);
 }
@@ -53,7 +53,9 @@ uint32_t ColorToPixel(const GifColorType& c) {
 }  // namespace
 
 std::optional<RawBitmap> DecodePicture(const uint8_t* bytes, size_t count) {
-  if (auto bmp = DecodeBmp(bytes, count)) return bmp;
+  // A Windows bitmap is read by its own decoder only, which refuses one whose pixels
+  // do not fit in the file.
+  if (count >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return DecodeBmp(bytes, count);
   if (count == 0 || count > static_cast<size_t>(INT32_MAX)) return std::nullopt;
   int w = 0, h = 0, channels = 0;
   std::unique_ptr<stbi_uc, void (*)(void*)> data(

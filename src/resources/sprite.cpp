@@ -183,8 +183,11 @@ bool CSprite::LoadFromFile(const std::filesystem::path& file, const SpriteLoadOp
   } else {
     auto picture = ReadPictureFile(file);
     if (!picture) return false;
-    Clear();
     const int n = o.frames > 0 ? o.frames : 1;
+    // More frames than the picture has columns would give frames without pixels (and a
+    // game's large number would ask for that many at once): the picture cannot be cut so.
+    if (n > picture->width) return false;
+    Clear();
     width_ = picture->width / n;
     height_ = picture->height;
     const CBitmap32 whole = CBitmap32::FromPicture(*picture, o.keepAlpha, o.smoothEdges, o.transparent);

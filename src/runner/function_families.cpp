@@ -16,6 +16,7 @@
 #include "runner/included_files.h"
 #include "system/file_functions.h"
 #include "graphics/graphics_functions.h"
+#include "graphics/resource_functions.h"
 #include "graphics3d/graphics_3d.h"
 #include "world/event_dispatch.h"
 #include "world/function_action_families.h"
@@ -87,6 +88,9 @@ void RegisterAllFunctions() {
   RegisterActionParticleFunctions();
   RegisterActionCdFunctions();
   RegisterActionDrawFunctions();
+  RegisterSpriteResourceFunctions();
+  RegisterBackgroundResourceFunctions();
+  RegisterFontResourceFunctions();
   RegisterScriptResourceFunctions();
   RegisterPathResourceFunctions();
   RegisterTimeLineResourceFunctions();
