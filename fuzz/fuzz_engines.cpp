@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/game_runtime.h"
 #include "code/builtin_variables.h"
 #include "code/code.h"
 #include "code/constants.h"
@@ -62,7 +63,7 @@ void Write(std::ostringstream& out, const CVariableList& vars) {
 }
 
 std::string RunOn(CodeEngine engine, const std::string& text, bool expression) {
-  ResetGlobalVariables();
+  RenewGameStartParts();
   for (auto& a : ScriptArguments()) a = RValue();
   InstanceLists& room = RoomInstances();
   room.Clear();

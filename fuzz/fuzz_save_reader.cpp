@@ -27,7 +27,7 @@ void Prepare() {
   for (int i = 0; i < 4; ++i) AddObject();
   GetObject(1)->parent = 0;
   // A small running world to compare with.
-  ResetRoomStates();
+  FreeRuntimeRooms();
   RoomRuntime().RoomStates.resize(1);
   SavedGame start;
   start.room = 0;

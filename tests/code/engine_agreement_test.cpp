@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "base/game_runtime.h"
 #include "code_fixture.h"
 #include "code/instance_access.h"
 
@@ -63,7 +64,7 @@ class EngineAgreement : public CodeTest {
 
   // Runs the text on one engine from a fresh room of two instances of two objects.
   std::string RunOn(CodeEngine engine, const std::string& text, bool expression) {
-    ResetGlobalVariables();
+    RenewGameStartParts();
     RoomInstances().Clear();
     for (auto& a : ScriptArguments()) a = RValue();
     std::vector<CInstance*> instances{AddInstance(100001, 0), AddInstance(100002, 1), AddInstance(100003, 1)};

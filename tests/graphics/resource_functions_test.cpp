@@ -49,12 +49,16 @@ class ResourceFunctions : public DeviceTest {
  protected:
   void SetUp() override {
     DeviceTest::SetUp();
-    ResetTextState();
+    Text().DefaultFont.reset();
+    Text().FontIndex = -1;
+    Text().HAlign = Text().VAlign = 0;
   }
   void TearDown() override {
     FreeAllSurfaces();
     Fonts().Clear();
-    ResetTextState();
+    Text().DefaultFont.reset();
+    Text().FontIndex = -1;
+    Text().HAlign = Text().VAlign = 0;
     GetErrorState() = {};
     DeviceTest::TearDown();
   }

@@ -5,6 +5,7 @@
 #include "device_fixture.h"
 #include "code/error_report.h"
 #include "graphics/text_drawing.h"
+#include "resources/font.h"
 #include "resources/background.h"
 #include "resources/sprite_list.h"
 #include "test_support.h"
@@ -22,7 +23,9 @@ class ActionDrawTest : public DeviceTest {
   void SetUp() override {
     DeviceTest::SetUp();
     Game() = GameState{};
-    ResetTextState();
+    Text().DefaultFont.reset();
+    Text().FontIndex = -1;
+    Text().HAlign = Text().VAlign = 0;
     SetErrorPresenter([this](std::string_view text, bool) {
       reports.emplace_back(text);
       return ErrorAnswer::Ignore;
