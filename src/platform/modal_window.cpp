@@ -33,16 +33,21 @@ bool ModalWindow::Open(const ModalWindowShape& shape, const std::function<void()
   SDL_GL_MakeCurrent(window_, context_);
   SDL_GL_SetSwapInterval(1);
   if (shape.raise) SDL_RaiseWindow(window_);
-  IMGUI_CHECKVERSION();
   previousImGui_ = ImGui::GetCurrentContext();
-  imgui_ = ImGui::CreateContext();
-  ImGui::SetCurrentContext(imgui_);
+  imgui_ = CreateWindowImGui(window_, context_, addFonts);
+  return true;
+}
+
+ImGuiContext* CreateWindowImGui(SDL_Window* window, SDL_GLContext context, const std::function<void()>& addFonts) {
+  IMGUI_CHECKVERSION();
+  ImGuiContext* imgui = ImGui::CreateContext();
+  ImGui::SetCurrentContext(imgui);
   ImGui::GetIO().IniFilename = nullptr;
   ImGui::StyleColorsLight();
   if (addFonts) addFonts();
-  ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+  ImGui_ImplSDL2_InitForOpenGL(window, context);
   ImGui_ImplOpenGL3_Init("#version 330 core");
-  return true;
+  return imgui;
 }
 
 ModalWindow::~ModalWindow() {

@@ -25,6 +25,10 @@ struct ModalWindowShape {
   bool shaped = false;
 };
 
+// A Dear ImGui context for a window of the runner's own (its GL context current), made
+// current, with the tool windows' look; addFonts runs before the first frame.
+ImGuiContext* CreateWindowImGui(SDL_Window* window, SDL_GLContext context, const std::function<void()>& addFonts);
+
 // Renders the current ImGui frame into window (its GL context current), cleared to the
 // tool windows' colour, and presents it.
 void PresentImGuiFrame(SDL_Window* window);

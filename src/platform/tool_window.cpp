@@ -27,13 +27,7 @@ ToolWindow::ToolWindow(const ModalWindowShape& shape, const std::function<void()
     SDL_GL_SetSwapInterval(0);
     if (shape.raise) SDL_RaiseWindow(window_);
     ImGuiContext* previous = ImGui::GetCurrentContext();
-    imgui_ = ImGui::CreateContext();
-    ImGui::SetCurrentContext(imgui_);
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui::StyleColorsLight();
-    if (addFonts) addFonts();
-    ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    imgui_ = CreateWindowImGui(window_, context_, addFonts);
     ImGui::SetCurrentContext(previous);
   }
   if (gameWindow && gameContext) SDL_GL_MakeCurrent(gameWindow, gameContext);

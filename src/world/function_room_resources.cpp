@@ -98,20 +98,9 @@ int32_t AddDefinitionTile(int32_t index, int32_t background, int32_t left, int32
   }
   CRoom* room = Rooms().rooms.Get(index);
   if (!room) return -1;
-  RTile t;
-  t.background = background;
-  t.left = left;
-  t.top = top;
-  t.width = width;
-  t.height = height;
-  t.x = x;
-  t.y = y;
-  t.depth = depth;
-  t.xscale = xscale;
-  t.yscale = yscale;
-  t.alpha = alpha;
-  t.blend = kWhite;
-  t.visible = true;
+  const RTile t{.x = x, .y = y, .background = background, .left = left, .top = top, .width = width,
+                .height = height, .depth = depth, .xscale = xscale, .yscale = yscale, .blend = kWhite,
+                .alpha = alpha, .visible = true};
   return AddTile(*room, t);
 }
 

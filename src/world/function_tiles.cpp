@@ -46,15 +46,8 @@ int32_t TileAdd(int32_t background, int32_t left, int32_t top, int32_t width, in
                 double depth) {
   CRoom* room = CurrentRoom();
   if (!CheckBackground(background) || !room) return -1;
-  RTile t;
-  t.background = background;
-  t.left = left;
-  t.top = top;
-  t.width = width;
-  t.height = height;
-  t.x = x;
-  t.y = y;
-  t.depth = depth;
+  const RTile t{.x = x, .y = y, .background = background, .left = left, .top = top, .width = width,
+                .height = height, .depth = depth};
   const int32_t index = AddTile(*room, t);
   return room->tiles[static_cast<size_t>(index)].id;
 }

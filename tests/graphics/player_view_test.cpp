@@ -627,23 +627,51 @@ TEST(PlayerViewDebug, DebugWindowBesideTheGame) {
   EXPECT_NE(runner.Report().find("exited with status 0"), std::string::npos) << runner.Report();
 }
 
-// A game's message box is a window of its own on the player's desktop: the player reads
-// it and answers with a button's shortcut key, and the game goes on with that answer.
-TEST(PlayerViewDialogs, GameMessageBoxAnsweredWithAButtonsKey) {
-  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  TempDir dir;
-  const fs::path game = WindowGame(dir.path(), R"("Scaling": 100)", kRoomSize);
-  // The block asks after the first frame is up, says what it got and ends the game.
+// The window test game whose block runs `ask` two steps in, once its first frame is up.
+fs::path AskingGame(const fs::path& dir, const std::string& ask) {
+  const fs::path game = WindowGame(dir, R"("Scaling": 100)", kRoomSize);
   WriteText(game / "objects/obj_block.json",
             R"({ "sprite": "spr_block", "events": [ { "type": "alarm", "number": 0, "code": "ask.hsc" },
                  { "type": "create", "code": "create.hsc" } ] })");
   fs::create_directories(game / "objects/obj_block");
   WriteText(game / "objects/obj_block/create.hsc", "alarm[0] = 2;\n");
-  WriteText(game / "objects/obj_block/ask.hsc",
-            "message_caption(true, 'Question');\n"
-            "answer = show_message_ext('Which one? Press B.', '&Alpha', '&Beta', '&Gamma');\n"
-            "show_debug_message('answer ' + string(answer));\n"
-            "game_end();\n");
+  WriteText(game / "objects/obj_block/ask.hsc", ask);
+  return game;
+}
+
+// The key pressed and released over the window, as the X server would deliver it, once a
+// second until the runner ends (or patience runs out).
+void PressUntilEnded(Display* dpy, Window window, KeySym keysym, Child& runner) {
+  const auto deadline = Clock::now() + kPatience;
+  while (runner.Running() && Clock::now() < deadline) {
+    for (const int type : {KeyPress, KeyRelease}) {
+      XEvent key{};
+      key.xkey.type = type;
+      key.xkey.display = dpy;
+      key.xkey.window = window;
+      key.xkey.root = DefaultRootWindow(dpy);
+      key.xkey.subwindow = None;
+      key.xkey.time = CurrentTime;
+      key.xkey.same_screen = True;
+      key.xkey.keycode = XKeysymToKeycode(dpy, keysym);
+      XSendEvent(dpy, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
+    }
+    XFlush(dpy);
+    for (int i = 0; i < 10 && runner.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+// A game's message box is a window of its own on the player's desktop: the player reads
+// it and answers with a button's shortcut key, and the game goes on with that answer.
+TEST(PlayerViewDialogs, GameMessageBoxAnsweredWithAButtonsKey) {
+  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+  TempDir dir;
+  // The block asks, says what it got and ends the game.
+  const fs::path game = AskingGame(dir.path(),
+                                   "message_caption(true, 'Question');\n"
+                                   "answer = show_message_ext('Which one? Press B.', '&Alpha', '&Beta', '&Gamma');\n"
+                                   "show_debug_message('answer ' + string(answer));\n"
+                                   "game_end();\n");
   XServer server(dir.path());
   ASSERT_TRUE(server.Ready()) << "no X server came up:\n" << server.Failures();
   Child runner = StartRunner(server, game, dir.path());
@@ -659,24 +687,7 @@ TEST(PlayerViewDialogs, GameMessageBoxAnsweredWithAButtonsKey) {
   Display* dpy = x.get();
   const Window box = FindNamed(dpy, DefaultRootWindow(dpy), "Question");
   ASSERT_NE(box, 0u);
-  // The key B, pressed and released over the box, as the X server would deliver it.
-  const auto deadline = Clock::now() + kPatience;
-  while (runner.Running() && Clock::now() < deadline) {
-    for (const int type : {KeyPress, KeyRelease}) {
-      XEvent key{};
-      key.xkey.type = type;
-      key.xkey.display = dpy;
-      key.xkey.window = box;
-      key.xkey.root = DefaultRootWindow(dpy);
-      key.xkey.subwindow = None;
-      key.xkey.time = CurrentTime;
-      key.xkey.same_screen = True;
-      key.xkey.keycode = XKeysymToKeycode(dpy, XK_b);
-      XSendEvent(dpy, box, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
-    }
-    XFlush(dpy);
-    for (int i = 0; i < 10 && runner.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  PressUntilEnded(dpy, box, XK_b, runner);
   EXPECT_FALSE(runner.Running()) << "the message box was not answered";
   const std::string report = runner.Report();
   EXPECT_NE(report.find("exited with status 0"), std::string::npos) << report;
@@ -742,22 +753,16 @@ TEST(PlayerViewDialogs, InformationAndSplashBesideARunningGame) {
 TEST(PlayerViewDialogs, TransparentMessageBackgroundCutsTheBox) {
   if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   TempDir dir;
-  const fs::path game = WindowGame(dir.path(), R"("Scaling": 100)", kRoomSize);
-  WriteText(game / "backgrounds/bg_halves.json", R"({ "transparent": true })");
-  WriteText(game / "objects/obj_block.json",
-            R"({ "sprite": "spr_block", "events": [ { "type": "alarm", "number": 0, "code": "ask.hsc" },
-                 { "type": "create", "code": "create.hsc" } ] })");
-  fs::create_directories(game / "objects/obj_block");
-  WriteText(game / "objects/obj_block/create.hsc", "alarm[0] = 2;\n");
   // Away from the game window, over the bare desktop.
-  WriteText(game / "objects/obj_block/ask.hsc",
-            "message_background(bg_halves);\n"
-            "message_caption(true, 'Shaped');\n"
-            "message_position(20, 20);\n"
-            "message_size(300, 160);\n"
-            "answer = show_message_ext('Press B.', '&Alpha', '&Beta', '&Gamma');\n"
-            "show_debug_message('answer ' + string(answer));\n"
-            "game_end();\n");
+  const fs::path game = AskingGame(dir.path(),
+                                   "message_background(bg_halves);\n"
+                                   "message_caption(true, 'Shaped');\n"
+                                   "message_position(20, 20);\n"
+                                   "message_size(300, 160);\n"
+                                   "answer = show_message_ext('Press B.', '&Alpha', '&Beta', '&Gamma');\n"
+                                   "show_debug_message('answer ' + string(answer));\n"
+                                   "game_end();\n");
+  WriteText(game / "backgrounds/bg_halves.json", R"({ "transparent": true })");
   XServer server(dir.path());
   ASSERT_TRUE(server.Ready()) << "no X server came up:\n" << server.Failures();
   Child runner = StartRunner(server, game, dir.path());
@@ -786,22 +791,7 @@ TEST(PlayerViewDialogs, TransparentMessageBackgroundCutsTheBox) {
             "");
   const Window box = FindNamed(dpy, DefaultRootWindow(dpy), "Shaped");
   ASSERT_NE(box, 0u);
-  const auto deadline = Clock::now() + kPatience;
-  while (runner.Running() && Clock::now() < deadline) {
-    for (const int type : {KeyPress, KeyRelease}) {
-      XEvent key{};
-      key.xkey.type = type;
-      key.xkey.display = dpy;
-      key.xkey.window = box;
-      key.xkey.root = DefaultRootWindow(dpy);
-      key.xkey.time = CurrentTime;
-      key.xkey.same_screen = True;
-      key.xkey.keycode = XKeysymToKeycode(dpy, XK_b);
-      XSendEvent(dpy, box, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
-    }
-    XFlush(dpy);
-    for (int i = 0; i < 10 && runner.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  PressUntilEnded(dpy, box, XK_b, runner);
   const std::string report = runner.Report();
   EXPECT_NE(report.find("answer 2"), std::string::npos) << report;
 }
