@@ -10,12 +10,11 @@
 #include "code/instructions.h"
 #include "code/stack_guard.h"
 #include "code/tokens.h"
+#include "code/variable_scope.h"
 
 namespace hearth {
 
 namespace {
-
-constexpr int32_t kOwnerLocal = -7;
 
 bool IsComparison(int32_t op) {
   return op == tok::Assign || op == tok::Equal || op == tok::NotEqual || op == tok::Less ||

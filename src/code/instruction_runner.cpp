@@ -14,6 +14,7 @@
 #include "code/scripts.h"
 #include "code/stack_guard.h"
 #include "code/tokens.h"
+#include "code/variable_scope.h"
 #include "code/variables.h"
 #include "base/runner_state.h"
 
@@ -21,14 +22,6 @@ namespace hearth {
 
 namespace {
 
-constexpr int32_t kOwnerSelf = -1;
-constexpr int32_t kOwnerOther = -2;
-constexpr int32_t kOwnerAll = -3;
-constexpr int32_t kOwnerNoone = -4;
-constexpr int32_t kOwnerGlobal = -5;
-constexpr int32_t kOwnerUnwritten = -6;
-constexpr int32_t kOwnerLocal = -7;
-constexpr int32_t kFirstInstanceId = 100000;
 
 constexpr const char* kTooDeep = "Recursion too deep.";
 constexpr const char* kNoSteps = "Step limit reached.";
@@ -88,11 +81,7 @@ RegisterStack& Registers() {
   return stack;
 }
 
-struct Target {
-  int32_t owner;
-  int32_t id;
-  int32_t index;
-};
+using Target = VariableTarget;
 
 // The instances a with statement runs its body for, and who self and other were.
 struct WithState {
@@ -120,48 +109,7 @@ inline void Clear(RValue& v) {
   if (!v.string.empty()) v.string = RString();
 }
 
-struct Machine {
-  CInstance* self;
-  CInstance* other;
-  CVariableList* selfVariables;
-  CVariableList* otherVariables;
-  std::optional<CVariableList> locals;
-};
-
-bool Live(const CInstance* inst) { return Instances().live(inst); }
-
-CInstance* FirstLive(const std::vector<CInstance*>& list) {
-  for (CInstance* inst : list) {
-    if (Live(inst)) return inst;
-  }
-  return nullptr;
-}
-
-bool ReadTarget(Machine& m, const Target& t, RValue& out, int32_t* hint) {
-  switch (t.owner) {
-    case kOwnerLocal: return m.locals && m.locals->GetValue(t.id, t.index, out, hint);
-    case kOwnerUnwritten:
-      if (IsGlobalVar(t.id)) return GlobalVariables().GetValue(t.id, t.index, out, hint);
-      return GetInstanceVariable(m.self, t.id, t.index, out, hint);
-    case kOwnerGlobal: return GlobalVariables().GetValue(t.id, t.index, out, hint);
-    case kOwnerOther: return GetInstanceVariable(m.other, t.id, t.index, out, hint);
-    case kOwnerSelf: return GetInstanceVariable(m.self, t.id, t.index, out, hint);
-    case kOwnerAll: {
-      CInstance* inst = FirstLive(Instances().all());
-      return inst && GetInstanceVariable(inst, t.id, t.index, out, hint);
-    }
-    default: break;
-  }
-  if (t.owner < 0) return false;
-  CInstance* inst = nullptr;
-  if (t.owner >= kFirstInstanceId) {
-    inst = Instances().findById(t.owner, false);
-    if (inst && !Live(inst)) inst = nullptr;
-  } else {
-    inst = FirstLive(Instances().ofObject(t.owner));
-  }
-  return inst && GetInstanceVariable(inst, t.id, t.index, out, hint);
-}
+using Machine = VariableScope;
 
 // Reads with the unknown-variable message placed at position.
 bool ReadChecked(const CCode* code, Machine& m, const Target& t, RValue& out, int32_t position, int32_t* hint) {
@@ -174,44 +122,6 @@ bool ReadChecked(const CCode* code, Machine& m, const Target& t, RValue& out, in
   if (t.index != 0) message += " or array index out of bounds";
   RecordCodeError(code, position, message);
   return false;
-}
-
-bool WriteEach(const std::vector<CInstance*>& list, const Target& t, const RValue& value) {
-  bool ok = true;
-  const size_t n = list.size();
-  for (size_t i = 0; i < n && i < list.size(); ++i) {
-    CInstance* inst = list[i];
-    if (Live(inst)) ok = SetInstanceVariable(inst, t.id, t.index, value);
-  }
-  return ok;
-}
-
-bool WriteTarget(Machine& m, const Target& t, const RValue& value, int32_t* hint) {
-  switch (t.owner) {
-    case kOwnerLocal:
-      if (!m.locals) m.locals.emplace();
-      m.locals->SetValue(t.id, t.index, value, hint);
-      return true;
-    case kOwnerUnwritten:
-      if (IsGlobalVar(t.id)) {
-        GlobalVariables().SetValue(t.id, t.index, value, hint);
-        return true;
-      }
-      return SetInstanceVariable(m.self, t.id, t.index, value, hint);
-    case kOwnerGlobal: GlobalVariables().SetValue(t.id, t.index, value, hint); return true;
-    case kOwnerNoone: return false;
-    case kOwnerOther: return SetInstanceVariable(m.other, t.id, t.index, value, hint);
-    case kOwnerSelf: return SetInstanceVariable(m.self, t.id, t.index, value, hint);
-    case kOwnerAll: return WriteEach(Instances().all(), t, value);
-    default: break;
-  }
-  if (t.owner < 0) return false;
-  if (t.owner >= kFirstInstanceId) {
-    CInstance* inst = Instances().findById(t.owner, true);
-    if (!inst || !Live(inst)) return true;
-    return SetInstanceVariable(inst, t.id, t.index, value);
-  }
-  return WriteEach(Instances().ofObject(t.owner), t, value);
 }
 
 // The stored value of a plain variable held in a variable list, or nullptr when it is
@@ -227,43 +137,6 @@ const RValue* PlainCell(Machine& m, int32_t owner, int32_t id, int32_t* hint) {
     case kOwnerSelf: return id > kLastBuiltinInstanceId ? m.selfVariables->Find(id, 0, hint) : nullptr;
     case kOwnerGlobal: return GlobalVariables().Find(id, 0, hint);
     default: return nullptr;
-  }
-}
-
-// The stored cell a compound assignment can change in place, or nullptr when the
-// target is not a plain stored variable (built-in, other scopes, missing).
-RValue* StoredCell(Machine& m, const Target& t, int32_t* hint) {
-  CVariableList* list = nullptr;
-  switch (t.owner) {
-    case kOwnerLocal: list = m.locals ? &*m.locals : nullptr; break;
-    case kOwnerUnwritten:
-      if (IsGlobalVar(t.id)) {
-        list = &GlobalVariables();
-      } else if (t.id > kLastBuiltinInstanceId) {
-        list = m.selfVariables;
-      }
-      break;
-    case kOwnerGlobal: list = &GlobalVariables(); break;
-    case kOwnerSelf:
-      if (t.id > kLastBuiltinInstanceId) list = m.selfVariables;
-      break;
-    case kOwnerOther:
-      if (t.id > kLastBuiltinInstanceId) list = m.otherVariables;
-      break;
-    default: break;
-  }
-  return list ? list->FindMutable(t.id, t.index, hint) : nullptr;
-}
-
-int32_t CompoundOperator(int32_t assignment) {
-  switch (assignment) {
-    case tok::SubAssign: return tok::Minus;
-    case tok::MulAssign: return tok::Times;
-    case tok::DivAssign: return tok::Divide;
-    case tok::OrAssign: return tok::BitOr;
-    case tok::AndAssign: return tok::BitAnd;
-    case tok::XorAssign: return tok::BitXor;
-    default: return tok::Plus;
   }
 }
 
@@ -492,15 +365,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         pc = v.real > 0.5 ? pc + 1 : static_cast<size_t>(in.b);
         continue;
       }
-      case Op::LoopFalse: {
-        const RValue& v = regs[in.a];
-        if (!v.IsReal()) {
-          message = ConditionMessage(in.sub);
-          break;
-        }
-        pc = v.real < 0.5 ? static_cast<size_t>(in.b) : pc + 1;
-        continue;
-      }
+      case Op::LoopFalse:
       case Op::UntilFalse: {
         const RValue& v = regs[in.a];
         if (!v.IsReal()) {
@@ -582,7 +447,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         } else if (w >= kFirstInstanceId) {
           for (CInstance* inst : Instances().all()) {
             if (Instances().id(inst) != w) continue;
-            if (Live(inst)) s.single = inst;
+            if (LiveInstance(inst)) s.single = inst;
             break;
           }
           if (!s.single) {
@@ -616,7 +481,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
             break;
           }
           CInstance* inst = (*s.list)[s.next++];
-          if (Live(inst)) {
+          if (LiveInstance(inst)) {
             found = inst;
             break;
           }

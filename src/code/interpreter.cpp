@@ -14,6 +14,7 @@
 #include "code/scripts.h"
 #include "code/stack_guard.h"
 #include "code/tokens.h"
+#include "code/variable_scope.h"
 #include "code/variables.h"
 #include "base/runner_state.h"
 
@@ -21,15 +22,7 @@ namespace hearth {
 
 namespace {
 
-constexpr int32_t kOwnerSelf = -1;
-constexpr int32_t kOwnerOther = -2;
-constexpr int32_t kOwnerAll = -3;
-constexpr int32_t kOwnerNoone = -4;
-constexpr int32_t kOwnerGlobal = -5;
-constexpr int32_t kOwnerUnwritten = -6;
-constexpr int32_t kOwnerLocal = -7;
 constexpr int32_t kMaxObjectIndex = 99999;
-constexpr int32_t kFirstInstanceId = 100000;
 
 constexpr const char* kTooDeep = "Recursion too deep.";
 constexpr const char* kNoSteps = "Step limit reached.";
@@ -41,21 +34,11 @@ bool OutOfSteps() { return stepLimited && --stepsLeft < 0; }
 
 CodeEngine engine = CodeEngine::Instructions;
 
-struct Context {
-  CInstance* self;
-  CInstance* other;
+struct Context : VariableScope {
   const CCode* code;
-  std::optional<CVariableList> locals;
-  // The variables of self and other, looked up once whenever they change.
-  CVariableList* selfVariables;
-  CVariableList* otherVariables;
 };
 
-struct Target {
-  int32_t owner;
-  int32_t id;
-  int32_t index;
-};
+using Target = VariableTarget;
 
 int Fail(const Context& c, int32_t position, std::string_view message) {
   RecordCodeError(c.code, position, message);
@@ -64,15 +47,6 @@ int Fail(const Context& c, int32_t position, std::string_view message) {
 
 int Evaluate(Context& c, const RToken& node, RValue& out);
 int Execute(Context& c, const RToken& node, RValue& result);
-
-bool Live(const CInstance* inst) { return Instances().live(inst); }
-
-CInstance* FirstLive(const std::vector<CInstance*>& list) {
-  for (CInstance* inst : list) {
-    if (Live(inst)) return inst;
-  }
-  return nullptr;
-}
 
 // Evaluates one array index (or the owner) into an integer.
 int EvaluateIndex(Context& c, const RToken& node, int32_t& out) {
@@ -115,32 +89,6 @@ int ResolveTarget(Context& c, const RToken& node, Target& t) {
   return kStatusNormal;
 }
 
-bool ReadTarget(Context& c, const Target& t, RValue& out, int32_t* hint) {
-  switch (t.owner) {
-    case kOwnerLocal: return c.locals && c.locals->GetValue(t.id, t.index, out, hint);
-    case kOwnerUnwritten:
-      if (IsGlobalVar(t.id)) return GlobalVariables().GetValue(t.id, t.index, out, hint);
-      return GetInstanceVariable(c.self, t.id, t.index, out, hint);
-    case kOwnerGlobal: return GlobalVariables().GetValue(t.id, t.index, out, hint);
-    case kOwnerOther: return GetInstanceVariable(c.other, t.id, t.index, out, hint);
-    case kOwnerSelf: return GetInstanceVariable(c.self, t.id, t.index, out, hint);
-    case kOwnerAll: {
-      CInstance* inst = FirstLive(Instances().all());
-      return inst && GetInstanceVariable(inst, t.id, t.index, out, hint);
-    }
-    default: break;
-  }
-  if (t.owner < 0) return false;
-  CInstance* inst = nullptr;
-  if (t.owner >= kFirstInstanceId) {
-    inst = Instances().findById(t.owner, false);
-    if (inst && !Live(inst)) inst = nullptr;
-  } else {
-    inst = FirstLive(Instances().ofObject(t.owner));
-  }
-  return inst && GetInstanceVariable(inst, t.id, t.index, out, hint);
-}
-
 // Reads with the unknown-variable message placed at position.
 int ReadChecked(Context& c, const Target& t, RValue& out, int32_t position, int32_t* hint) {
   if (ReadTarget(c, t, out, hint)) return kStatusNormal;
@@ -151,44 +99,6 @@ int ReadChecked(Context& c, const Target& t, RValue& out, int32_t position, int3
   std::string message = "Unknown variable " + VariableName(t.id);
   if (t.index != 0) message += " or array index out of bounds";
   return Fail(c, position, message);
-}
-
-bool WriteEach(const std::vector<CInstance*>& list, const Target& t, const RValue& value) {
-  bool ok = true;
-  const size_t n = list.size();
-  for (size_t i = 0; i < n && i < list.size(); ++i) {
-    CInstance* inst = list[i];
-    if (Live(inst)) ok = SetInstanceVariable(inst, t.id, t.index, value);
-  }
-  return ok;
-}
-
-bool WriteTarget(Context& c, const Target& t, const RValue& value, int32_t* hint) {
-  switch (t.owner) {
-    case kOwnerLocal:
-      if (!c.locals) c.locals.emplace();
-      c.locals->SetValue(t.id, t.index, value, hint);
-      return true;
-    case kOwnerUnwritten:
-      if (IsGlobalVar(t.id)) {
-        GlobalVariables().SetValue(t.id, t.index, value, hint);
-        return true;
-      }
-      return SetInstanceVariable(c.self, t.id, t.index, value, hint);
-    case kOwnerGlobal: GlobalVariables().SetValue(t.id, t.index, value, hint); return true;
-    case kOwnerNoone: return false;
-    case kOwnerOther: return SetInstanceVariable(c.other, t.id, t.index, value, hint);
-    case kOwnerSelf: return SetInstanceVariable(c.self, t.id, t.index, value, hint);
-    case kOwnerAll: return WriteEach(Instances().all(), t, value);
-    default: break;
-  }
-  if (t.owner < 0) return false;
-  if (t.owner >= kFirstInstanceId) {
-    CInstance* inst = Instances().findById(t.owner, true);
-    if (!inst || !Live(inst)) return true;
-    return SetInstanceVariable(inst, t.id, t.index, value);
-  }
-  return WriteEach(Instances().ofObject(t.owner), t, value);
 }
 
 int Call(Context& c, const RToken& node, RValue& out) {
@@ -333,43 +243,6 @@ int Evaluate(Context& c, const RToken& node, RValue& out) {
   }
 }
 
-// The stored cell a compound assignment can change in place, or nullptr when the
-// target is not a plain stored variable (built-in, other scopes, missing).
-RValue* StoredCell(Context& c, const Target& t, int32_t* hint) {
-  CVariableList* list = nullptr;
-  switch (t.owner) {
-    case kOwnerLocal: list = c.locals ? &*c.locals : nullptr; break;
-    case kOwnerUnwritten:
-      if (IsGlobalVar(t.id)) {
-        list = &GlobalVariables();
-      } else if (t.id > kLastBuiltinInstanceId) {
-        list = c.selfVariables;
-      }
-      break;
-    case kOwnerGlobal: list = &GlobalVariables(); break;
-    case kOwnerSelf:
-      if (t.id > kLastBuiltinInstanceId) list = c.selfVariables;
-      break;
-    case kOwnerOther:
-      if (t.id > kLastBuiltinInstanceId) list = c.otherVariables;
-      break;
-    default: break;
-  }
-  return list ? list->FindMutable(t.id, t.index, hint) : nullptr;
-}
-
-int32_t CompoundOperator(int32_t assignment) {
-  switch (assignment) {
-    case tok::SubAssign: return tok::Minus;
-    case tok::MulAssign: return tok::Times;
-    case tok::DivAssign: return tok::Divide;
-    case tok::OrAssign: return tok::BitOr;
-    case tok::AndAssign: return tok::BitAnd;
-    case tok::XorAssign: return tok::BitXor;
-    default: return tok::Plus;
-  }
-}
-
 int Assign(Context& c, const RToken& node, RValue& result) {
   const RToken& var = node.children[0];
   Target t;
@@ -444,7 +317,7 @@ int WithEach(Context& c, const std::vector<CInstance*>& list, const RToken& body
   for (size_t i = 0; i < n && i < list.size(); ++i) {
     if (OutOfSteps()) return Fail(c, body.position, kNoSteps);
     CInstance* inst = list[i];
-    if (!Live(inst)) continue;
+    if (!LiveInstance(inst)) continue;
     const int s = RunFor(c, inst, body, result);
     if (s == kStatusNormal || s == kStatusContinue) continue;
     return s == kStatusBreak ? kStatusNormal : s;
@@ -471,7 +344,7 @@ int With(Context& c, const RToken& node, RValue& result) {
   } else if (w >= kFirstInstanceId) {
     for (CInstance* inst : Instances().all()) {
       if (Instances().id(inst) != w) continue;
-      if (Live(inst)) s = RunFor(c, inst, body, result);
+      if (LiveInstance(inst)) s = RunFor(c, inst, body, result);
       break;
     }
   } else {
@@ -607,7 +480,7 @@ bool ExecuteCode(CInstance* self, CInstance* other, const CCode* code, RValue& r
   }
   if (engine == CodeEngine::Instructions) return RunInstructions(code, code->Instructions(), self, other, result);
   const InstanceAccess& access = Instances();
-  Context c{self, other, code, std::nullopt, &access.variables(self), &access.variables(other)};
+  Context c{{self, other, &access.variables(self), &access.variables(other), std::nullopt}, code};
   const RToken& root = code->Root();
   int status = kStatusNormal;
   if (code->Kind() == 2) {
@@ -645,7 +518,7 @@ void SetExecutionStepLimit(int64_t steps) {
 
 CInstance* FindInstanceById(int32_t id) {
   CInstance* inst = Instances().findById(id, false);
-  return inst && Live(inst) ? inst : nullptr;
+  return inst && LiveInstance(inst) ? inst : nullptr;
 }
 
 }  // namespace hearth
