@@ -16,6 +16,7 @@
 #include "base/runner_state.h"
 #include "world/instance_lists.h"
 #include "runner/assemble.h"
+#include "quiet_language.h"
 
 namespace {
 
@@ -23,14 +24,7 @@ using namespace hearth;
 
 // Only the language's own functions: others would touch files, windows or sound.
 bool Setup() {
-  RegisterBuiltinVariables();
-  InstallHooks();
-  DefineBuiltinConstants();
-  Runner().options.headless = true;
-  Runner().GameSettings.DisplayErrors = false;
-  Runner().GameSettings.WriteErrors = false;
-  Runner().GameSettings.AbortOnError = false;
-  SetErrorPresenter([](std::string_view, bool) { return ErrorAnswer::Ignore; });
+  PrepareQuietLanguage();
   // A script that runs its first argument as code, so recursion and nesting are
   // reachable from the fuzzed text.
   SetScriptsFromSources({ScriptSource{"self_call", "if (argument0 > 0) return self_call(argument0 - 1); return 0"},

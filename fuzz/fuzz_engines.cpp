@@ -22,20 +22,14 @@
 #include "base/runner_state.h"
 #include "world/instance_lists.h"
 #include "runner/assemble.h"
+#include "quiet_language.h"
 
 namespace {
 
 using namespace hearth;
 
 bool Setup() {
-  RegisterBuiltinVariables();
-  InstallHooks();
-  DefineBuiltinConstants();
-  Runner().options.headless = true;
-  Runner().GameSettings.DisplayErrors = false;
-  Runner().GameSettings.WriteErrors = false;
-  Runner().GameSettings.AbortOnError = false;
-  SetErrorPresenter([](std::string_view, bool) { return ErrorAnswer::Ignore; });
+  PrepareQuietLanguage();
   SetScriptsFromSources(
       {ScriptSource{"down", "if (argument0 > 0 && argument0 < 40) return down(argument0 - 1, argument1); x = argument1"},
        ScriptSource{"twice", "return argument0 + argument0"}});
