@@ -19,6 +19,7 @@
 #include "platform/sdl_window.h"
 #include "base/runner_state.h"
 #include "runner/assemble.h"
+#include "bench_device.h"
 
 namespace {
 
@@ -26,23 +27,10 @@ constexpr int kSprites = 20000;
 constexpr int kSide = 16;
 constexpr int kWidth = 640, kHeight = 480;
 
-struct Placement {
-  float x, y;
-};
+using Placement = BenchPoint<float>;
 
 const std::vector<Placement>& Placements() {
-  static const std::vector<Placement> p = [] {
-    std::vector<Placement> v;
-    uint32_t seed = 12345;
-    for (int i = 0; i < kSprites; ++i) {
-      seed = seed * 1664525u + 1013904223u;
-      const float x = static_cast<float>(seed % (kWidth - kSide));
-      seed = seed * 1664525u + 1013904223u;
-      const float y = static_cast<float>(seed % (kHeight - kSide));
-      v.push_back({x, y});
-    }
-    return v;
-  }();
+  static const std::vector<Placement> p = ScatteredSquares<float>(kSprites, kSide, kWidth, kHeight);
   return p;
 }
 
@@ -138,15 +126,10 @@ BENCHMARK(Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void DrawingLayer(benchmark::State& state) {
   using namespace hearth;
-  Runner().options.headless = true;
-  Runner().options.noPace = true;
-  BindGameWindow();
-  AssembleRunner();
-  if (!DeviceExists() && !OpenDevice(kWidth, kHeight, false)) {
+  if (!OpenBenchDevice(kWidth, kHeight)) {
     state.SkipWithError("no device");
     return;
   }
-  SetDeviceRegion(kWidth, kHeight);
   SetInterpolation(false);
   const auto px = SpritePixels();
   const int tex = TextureFromPixels(kSide, kSide, px.data());

@@ -15,6 +15,7 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/assemble.h"
+#include "bench_device.h"
 
 namespace {
 
@@ -44,12 +45,7 @@ const std::vector<Place>& Places() {
 
 bool OpenHeadless() {
   using namespace hearth;
-  Runner().options.headless = true;
-  Runner().options.noPace = true;
-  BindGameWindow();
-  AssembleRunner();
-  if (!DeviceExists() && !OpenDevice(kWidth, kHeight, false)) return false;
-  SetDeviceRegion(kWidth, kHeight);
+  if (!OpenBenchDevice(kWidth, kHeight)) return false;
   return Start3DMode(true);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/assemble.h"
+#include "bench_device.h"
 
 namespace {
 
@@ -30,34 +31,16 @@ constexpr int kWidth = 640, kHeight = 480;
 
 bool OpenHeadless(benchmark::State& state) {
   using namespace hearth;
-  Runner().options.headless = true;
-  Runner().options.noPace = true;
-  BindGameWindow();
-  AssembleRunner();
-  if (!DeviceExists() && !OpenDevice(kWidth, kHeight, false)) {
+  if (!OpenBenchDevice(kWidth, kHeight)) {
     state.SkipWithError("no device");
     return false;
   }
-  SetDeviceRegion(kWidth, kHeight);
   return true;
 }
 
-struct Placement {
-  float x, y;
-};
+using Placement = BenchPoint<float>;
 
-std::vector<Placement> Placements() {
-  std::vector<Placement> v;
-  uint32_t seed = 12345;
-  for (int i = 0; i < kCount; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    const float x = static_cast<float>(seed % (kWidth - kSide));
-    seed = seed * 1664525u + 1013904223u;
-    const float y = static_cast<float>(seed % (kHeight - kSide));
-    v.push_back({x, y});
-  }
-  return v;
-}
+std::vector<Placement> Placements() { return ScatteredSquares<float>(kCount, kSide, kWidth, kHeight); }
 
 void PlainSprites(benchmark::State& state) {
   using namespace hearth;

@@ -16,6 +16,7 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/assemble.h"
+#include "bench_device.h"
 
 namespace {
 
@@ -23,23 +24,10 @@ constexpr int kSprites = 2000;
 constexpr int kSide = 16;
 constexpr int kWidth = 640, kHeight = 480;
 
-struct Placement {
-  double x, y;
-};
+using Placement = BenchPoint<double>;
 
 const std::vector<Placement>& Placements() {
-  static const std::vector<Placement> p = [] {
-    std::vector<Placement> v;
-    uint32_t seed = 12345;
-    for (int i = 0; i < kSprites; ++i) {
-      seed = seed * 1664525u + 1013904223u;
-      const double x = seed % (kWidth - kSide);
-      seed = seed * 1664525u + 1013904223u;
-      const double y = seed % (kHeight - kSide);
-      v.push_back({x, y});
-    }
-    return v;
-  }();
+  static const std::vector<Placement> p = ScatteredSquares<double>(kSprites, kSide, kWidth, kHeight);
   return p;
 }
 
@@ -52,12 +40,7 @@ int SpriteTexture() {
 
 bool Open() {
   using namespace hearth;
-  Runner().options.headless = true;
-  Runner().options.noPace = true;
-  BindGameWindow();
-  AssembleRunner();
-  if (!DeviceExists() && !OpenDevice(kWidth, kHeight, false)) return false;
-  SetDeviceRegion(kWidth, kHeight);
+  if (!OpenBenchDevice(kWidth, kHeight)) return false;
   SetInterpolation(false);
   return true;
 }
