@@ -9,35 +9,19 @@
 //   HEARTH_UPDATE_REFERENCES=1 build/tests/test_graphics --gtest_filter='DemoGame.*'
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "rgb_picture.h"
 #include "test_support.h"
 
 namespace hearth::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> rgb{nullptr, stbi_image_free};
-  uint32_t At(int x, int y) const {
-    const unsigned char* p = rgb.get() + 3 * (static_cast<size_t>(y) * width + x);
-    return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-  }
-};
-
-Picture Load(const fs::path& file) {
-  Picture pic;
-  int n = 0;
-  pic.rgb.reset(stbi_load(file.string().c_str(), &pic.width, &pic.height, &n, 3));
-  return pic;
-}
 
 bool InTextBox(int x, int y) { return x >= 8 && x <= 220 && y >= 8 && y <= 80; }
 
@@ -59,9 +43,9 @@ TEST(DemoGame, ScreenshotsMatchTheReferences) {
   for (int s : steps) {
     const std::string name = "demo_step" + std::to_string(s) + ".png";
     if (update) fs::copy_file(dir / name, reference / name, fs::copy_options::overwrite_existing);
-    const Picture got = Load(dir / name), want = Load(reference / name);
-    ASSERT_TRUE(got.rgb) << name << " was not written";
-    ASSERT_TRUE(want.rgb) << name << " has no reference";
+    const RgbPicture got = ReadRgbPicture(dir / name), want = ReadRgbPicture(reference / name);
+    ASSERT_TRUE(got.Exists()) << name << " was not written";
+    ASSERT_TRUE(want.Exists()) << name << " has no reference";
     ASSERT_EQ(got.width, want.width);
     ASSERT_EQ(got.height, want.height);
     int differing = 0, textPixels = 0, firstX = -1, firstY = -1;

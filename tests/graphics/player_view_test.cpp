@@ -15,7 +15,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <stb_image.h>
 
 #include <algorithm>
 #include <bit>
@@ -34,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "rgb_picture.h"
 #include "test_support.h"
 
 // Last: Xlib defines macros (None, Bool, Status, ...) that the project's headers must not see.
@@ -60,11 +60,7 @@ const fs::path kWindowRoom = fs::path(HEARTH_SOURCE_DIR) / "tests/games/window_r
 
 // ---- pictures and the pixels expected in them -------------------------------------------
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> rgb;  // 0xRRGGBB, row by row
-  uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
-};
+using Picture = RgbPicture;
 
 struct Probe {
   int x, y;
@@ -117,14 +113,8 @@ std::set<uint32_t> MainColors(const Picture& pic) {
 }
 
 std::optional<Picture> LoadPng(const fs::path& file) {
-  int w = 0, h = 0, n = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(file.c_str(), &w, &h, &n, 3), stbi_image_free);
-  if (!data) return std::nullopt;
-  Picture pic{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h)};
-  for (size_t i = 0; i < pic.rgb.size(); ++i) {
-    const unsigned char* p = data.get() + 3 * i;
-    pic.rgb[i] = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-  }
+  Picture pic = ReadRgbPicture(file);
+  if (!pic.Exists()) return std::nullopt;
   return pic;
 }
 

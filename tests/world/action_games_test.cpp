@@ -2,11 +2,11 @@
 // their screenshots show.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "rgb_picture.h"
 #include "test_support.h"
 
 namespace hearth::test {
@@ -14,29 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-  int width = 0, height = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> rgb{nullptr, stbi_image_free};
-  uint32_t At(int x, int y) const {
-    const unsigned char* p = rgb.get() + 3 * (static_cast<size_t>(y) * width + x);
-    return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-  }
-  // Pixels of the colour inside [x1, x2) × [y1, y2).
-  int Count(int x1, int y1, int x2, int y2, uint32_t color) const {
-    int n = 0;
-    for (int y = y1; y < y2; ++y)
-      for (int x = x1; x < x2; ++x) n += At(x, y) == color;
-    return n;
-  }
-  int Lit(int x1, int y1, int x2, int y2) const { return (x2 - x1) * (y2 - y1) - Count(x1, y1, x2, y2, 0); }
-};
-
-Picture Load(const fs::path& file) {
-  Picture pic;
-  int n = 0;
-  pic.rgb.reset(stbi_load(file.string().c_str(), &pic.width, &pic.height, &n, 3));
-  return pic;
-}
+using Picture = RgbPicture;
 
 struct Played {
   RunResult run;
@@ -54,7 +32,7 @@ Played Play(const std::string& game, const std::vector<std::string>& extra, int 
   }
   args.push_back(folder.string());
   Played p{RunProgramCapture(HearthExecutable(), args), {}};
-  p.shot = Load(shot);
+  p.shot = ReadRgbPicture(shot);
   return p;
 }
 
