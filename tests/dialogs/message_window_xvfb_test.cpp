@@ -21,22 +21,9 @@ namespace {
 
 TEST(MessageWindowXvfb, AButtonPressedWithItsKeyAnswers) {
   if (!OnPath("xvfb-run") || !OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  char self[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
   TempDir dir;
-  RunResult r;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::string server = std::to_string(200 + (getpid() + attempt * 11 + 3) % 700);
-    r = RunProgramCapture(
-        "/usr/bin/env",
-        {"xvfb-run", "-a", "-n", server, "-f", (dir / ".Xauthority").string(), "-s", "-screen 0 800x600x24", self,
-         "--gtest_filter=MessageWindowXvfbChild.*"},
-        {"HEARTH_XVFB_CHILD=1", "SDL_VIDEODRIVER=x11", "XDG_CONFIG_HOME=" + (dir / "config").string(),
-         std::string("LSAN_OPTIONS=suppressions=") + HEARTH_SOURCE_DIR + "/tests/lsan.supp"});
-    if (r.exitCode == 0) break;
-  }
+  const RunResult r = RunSelfUnderXvfb("MessageWindowXvfbChild.*", dir.path(),
+                                       {"XDG_CONFIG_HOME=" + (dir / "config").string()}, 4);
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out << r.err;
 }

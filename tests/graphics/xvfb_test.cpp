@@ -23,27 +23,9 @@ namespace {
 
 TEST(Xvfb, WindowShowsAFrameUnderARealXServer) {
   if (!OnPath("xvfb-run") || !OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-  char self[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  self[n] = 0;
   TempDir dir;
   const std::string shot = (dir / "frame.png").string();
-  // A server number of our own and an authority file in our own folder, so that other
-  // X servers started at the same time cannot collide with this one; a loaded machine
-  // can still lose the race for a server now and then, so the child gets three tries.
-  RunResult r;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::string server = std::to_string(200 + (getpid() + attempt * 7) % 700);
-    r = RunProgramCapture(
-        "/usr/bin/env",
-        {"xvfb-run", "-a", "-n", server, "-f", (dir / ".Xauthority").string(), "-s", "-screen 0 800x600x24", self,
-         "--gtest_filter=XvfbChild.*"},
-        {"HEARTH_XVFB_CHILD=1", "HEARTH_XVFB_SHOT=" + shot, "SDL_VIDEODRIVER=x11",
-         // The X libraries keep a few allocations for the life of the process.
-         std::string("LSAN_OPTIONS=suppressions=") + HEARTH_SOURCE_DIR + "/tests/lsan.supp"});
-    if (r.exitCode == 0) break;
-  }
+  const RunResult r = RunSelfUnderXvfb("XvfbChild.*", dir.path(), {"HEARTH_XVFB_SHOT=" + shot});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out << r.err;
   EXPECT_TRUE(std::filesystem::exists(shot));

@@ -11,6 +11,8 @@
 
 #include <fcntl.h>
 
+#include <climits>
+
 #include <fstream>
 #include <random>
 
@@ -118,6 +120,28 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra) 
 }
 
 bool OnPath(const std::string& program) { return !FindOnPath(program).empty(); }
+
+RunResult RunSelfUnderXvfb(const std::string& childFilter, const std::filesystem::path& dir,
+                           const std::vector<std::string>& extraEnv, int salt) {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return {};
+  self[n] = 0;
+  std::vector<std::string> env{"HEARTH_XVFB_CHILD=1", "SDL_VIDEODRIVER=x11",
+                               // The X libraries keep a few allocations for the life of the process.
+                               std::string("LSAN_OPTIONS=suppressions=") + HEARTH_SOURCE_DIR + "/tests/lsan.supp"};
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  RunResult r;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::string server = std::to_string(200 + (getpid() + attempt * 7 + salt) % 700);
+    r = RunProgramCapture("/usr/bin/env",
+                          {"xvfb-run", "-a", "-n", server, "-f", (dir / ".Xauthority").string(), "-s",
+                           "-screen 0 800x600x24", self, "--gtest_filter=" + childFilter},
+                          env);
+    if (r.exitCode == 0) break;
+  }
+  return r;
+}
 
 std::string HearthExecutable() {
   const char* exe = std::getenv("HEARTH_EXE");

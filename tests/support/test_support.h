@@ -63,4 +63,12 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extra);
 // True when an executable of that name is on PATH.
 bool OnPath(const std::string& program);
 
+// Runs this test program again under its own Xvfb (xvfb-run), with only the tests of
+// `childFilter` and the extra environment entries; the child runs with SDL's X11 driver
+// and HEARTH_XVFB_CHILD=1. A server number of its own (moved by `salt`) and an authority
+// file in `dir` keep other X servers started at the same time apart; a loaded machine can
+// still lose the race for a server now and then, so the child gets three tries.
+RunResult RunSelfUnderXvfb(const std::string& childFilter, const std::filesystem::path& dir,
+                           const std::vector<std::string>& extraEnv = {}, int salt = 0);
+
 }  // namespace hearth::test
