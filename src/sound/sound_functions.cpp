@@ -8,6 +8,7 @@
 #include "sound/cd_audio.h"
 #include "sound/sound.h"
 #include "sound/sound_engine.h"
+#include "system/game_path.h"
 
 namespace hearth {
 
@@ -120,7 +121,7 @@ void RegisterSoundResourceFunctions() {
               }),
       Builtin("sound_add",
               [](std::string_view file, int32_t kind, bool preload) {
-                return AddSound(std::string(file), kind, preload);
+                return AddSound(GamePath(file), kind, preload);
               }),
       Builtin("sound_replace",
               [](int32_t id, std::string_view file, int32_t kind, bool preload) {
@@ -128,7 +129,7 @@ void RegisterSoundResourceFunctions() {
                   ReportRunError("Trying to replace non-existing sound.", false);
                   return false;
                 }
-                return ReplaceSound(id, std::string(file), kind, preload);
+                return ReplaceSound(id, GamePath(file), kind, preload);
               }),
       Builtin("sound_delete",
               [](int32_t id) {

@@ -10,6 +10,7 @@
 #include "graphics/window.h"
 #include "resources/background.h"
 #include "resources/sprite_list.h"
+#include "system/game_path.h"
 #include "world/game_state.h"
 #include "world/named_function.h"
 
@@ -32,7 +33,8 @@ void ReplaceSprite(int32_t sprite, std::string_view file, int32_t frames) {
     ReportRunError(kMissingResource, false);
     return;
   }
-  if (!FileExists(file)) {
+  const std::string path = GamePath(file);
+  if (!FileExists(path)) {
     ReportRunError(kMissingFile, false);
     return;
   }
@@ -44,7 +46,7 @@ void ReplaceSprite(int32_t sprite, std::string_view file, int32_t frames) {
   options.preload = current->Preload();
   options.xOrigin = current->XOrigin();
   options.yOrigin = current->YOrigin();
-  SpriteReplaceFromFile(sprite, std::string(file), options);
+  SpriteReplaceFromFile(sprite, path, options);
 }
 
 void ReplaceBackground(int32_t background, std::string_view file) {
@@ -53,11 +55,12 @@ void ReplaceBackground(int32_t background, std::string_view file) {
     ReportRunError(kMissingResource, false);
     return;
   }
-  if (!FileExists(file)) {
+  const std::string path = GamePath(file);
+  if (!FileExists(path)) {
     ReportRunError(kMissingFile, false);
     return;
   }
-  BackgroundReplaceFromFile(background, std::string(file), current->Transparent(), current->SmoothEdges(),
+  BackgroundReplaceFromFile(background, path, current->Transparent(), current->SmoothEdges(),
                             current->Preload(), false);
 }
 
@@ -70,7 +73,7 @@ void ReplaceSound(int32_t sound, std::string_view file) {
     ReportRunError(kMissingResource, false);
     return;
   }
-  if (!FileExists(file)) {
+  if (!FileExists(GamePath(file))) {
     ReportRunError(kMissingFile, false);
     return;
   }

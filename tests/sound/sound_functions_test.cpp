@@ -1,6 +1,8 @@
 // The sound functions as games call them, with the engine driven by game time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stdlib.h>
 
 #include <chrono>
@@ -117,6 +119,11 @@ TEST_F(SoundFunctions, ResourceFunctionsAddReplaceDeleteAndDiscard) {
   EXPECT_EQ(Call("sound_delete", {a}), 1);
   EXPECT_EQ(Call("sound_exists", {a}), 0);
   EXPECT_EQ(Call("sound_add", {WavFile("d.wav"), 0, 1}), 2);  // ids are not reused
+  // Names as games written for Windows give them: backslashes, another letter case.
+  std::string windowsName = (dir / "D.WAV").string();
+  std::replace(windowsName.begin(), windowsName.end(), '/', '\\');
+  EXPECT_EQ(Call("sound_add", {windowsName, 0, 1}), 3);
+  EXPECT_EQ(Call("sound_replace", {3, windowsName, 0, 1}), 1);
 }
 
 TEST_F(SoundFunctions, VolumeFadeAndEffectsReachTheMix) {
