@@ -8,6 +8,7 @@
 
 #include "base/game_runtime.h"
 #include "code_fixture.h"
+#include "test_support.h"
 #include "code/instance_access.h"
 
 namespace hearth::test {
@@ -51,16 +52,23 @@ class EngineAgreement : public CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
+    // Programs taken from the games write files (saves, texts) where they run.
+    home = std::filesystem::current_path();
+    std::filesystem::current_path(work.path());
     SetScriptsFromSources({ScriptSource{"twice", "return argument0 + argument0"},
                            ScriptSource{"down", "if (argument0 > 0 && argument0 < 40) return down(argument0 - 1, argument1); x = argument1"},
                            ScriptSource{"last", "a = argument0; b = 2"}});
     ASSERT_TRUE(CompileScripts());
   }
   void TearDown() override {
+    std::filesystem::current_path(home);
     SetCodeEngine(CodeEngine::Instructions);
     SetExecutionStepLimit(-1);
     CodeTest::TearDown();
   }
+
+  test::TempDir work;
+  std::filesystem::path home;
 
   // Runs the text on one engine from a fresh room of two instances of two objects.
   std::string RunOn(CodeEngine engine, const std::string& text, bool expression) {
