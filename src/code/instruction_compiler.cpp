@@ -2,6 +2,8 @@
 // registers by a stack discipline: an expression compiled into register r uses only
 // registers above r for its parts. Break and continue become jumps to the labels of
 // the statement they leave, which reproduces how each statement passes them on.
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "code/code.h"
@@ -27,6 +29,7 @@ class InstructionCompiler {
 
   bool Program(const RToken& root) {
     Allocate(1);  // register 0 is the result
+    PlaceLocals(root);
     const int32_t end = NewLabel();
     Targets top{end, end};
     if (root.kind == tok::Block) {
@@ -44,6 +47,7 @@ class InstructionCompiler {
     if (root.kind == tok::Binary || root.kind == tok::Unary) Emit(Op::StackCheck, root.position);
     // Built in the result itself: a failure leaves there what was computed so far.
     Allocate(1);
+    PlaceLocals(root);
     Value(root, 0);
     Emit(Op::Exit, root.position);
     return Finish();
@@ -55,6 +59,39 @@ class InstructionCompiler {
     int32_t breakLabel;
     int32_t continueLabel;
   };
+
+  // Gives registers to the var locals that are only ever used whole (never with an
+  // index), unless the code names an owner it computes: such an owner may turn out to
+  // be the locals, which are then looked up by name.
+  void PlaceLocals(const RToken& root) {
+    std::vector<const RToken*> work{&root};
+    std::vector<int32_t> whole;
+    std::unordered_set<int32_t> seen;
+    std::unordered_set<int32_t> indexed;
+    while (!work.empty()) {
+      const RToken* node = work.back();
+      work.pop_back();
+      if (node->kind == tok::Variable) {
+        if (!node->constantOwner) return;
+        if (node->owner == kOwnerLocal) indexed.insert(node->index);
+      } else if (node->kind == tok::FixedVariable && node->owner == kOwnerLocal) {
+        if (seen.insert(node->index).second) whole.push_back(node->index);
+      }
+      for (const RToken& child : node->children) work.push_back(&child);
+    }
+    for (int32_t id : whole) {
+      if (indexed.count(id)) continue;
+      localRegister_[id] = Allocate(1);
+      out_.localIds.push_back(id);
+    }
+  }
+
+  // The register of a local the node names, or -1.
+  int32_t LocalRegister(const RToken& node) const {
+    if (node.kind != tok::FixedVariable || node.owner != kOwnerLocal) return -1;
+    auto it = localRegister_.find(node.index);
+    return it == localRegister_.end() ? -1 : it->second;
+  }
 
   bool Finish() {
     if (tooDeep_) return false;
@@ -175,6 +212,12 @@ class InstructionCompiler {
         break;
       }
       case tok::FixedVariable: {
+        if (const int32_t local = LocalRegister(node); local >= 0) {
+          Instruction& in = Emit(Op::ReadReg, node.position);
+          in.a = dst;
+          in.b = local;
+          break;
+        }
         Instruction& in = Emit(node.owner == kOwnerLocal ? Op::ReadLocal : Op::ReadFixed, node.position);
         in.a = dst;
         in.b = node.index;
@@ -198,6 +241,12 @@ class InstructionCompiler {
           Instruction& in = Emit(Op::BinaryK, right.position);
           in.a = dst;
           in.b = Constant(right.value);
+          in.sub = static_cast<int16_t>(node.index);
+        } else if (const int32_t local = LocalRegister(right); local >= 0) {
+          Instruction& in = Emit(Op::Binary, right.position);
+          in.a = dst;
+          in.b = local;
+          in.flags = kLocalRight;
           in.sub = static_cast<int16_t>(node.index);
         } else {
           const int32_t r = Allocate(1);
@@ -233,8 +282,25 @@ class InstructionCompiler {
   void Assign(const RToken& node) {
     const int32_t saved = next_;
     const RToken& var = node.children[0];
-    const Place_ p = VariablePlace(var);
     const RToken& valueNode = node.children[1];
+    if (const int32_t local = LocalRegister(var); local >= 0) {
+      const bool constant = valueNode.kind == tok::Constant;
+      int32_t value = 0;
+      if (constant) {
+        value = Constant(valueNode.value);
+      } else {
+        value = Allocate(1);
+        Value(valueNode, value);
+      }
+      Instruction& in = Emit(Op::StoreReg, node.position);
+      in.a = value;
+      in.b = local;
+      in.flags = constant ? kConstantValue : 0;
+      in.sub = static_cast<int16_t>(node.index);
+      next_ = saved;
+      return;
+    }
+    const Place_ p = VariablePlace(var);
     int32_t value = 0;
     uint8_t flags = p.flags;
     if (valueNode.kind == tok::Constant) {
@@ -260,13 +326,25 @@ class InstructionCompiler {
     if (cond.kind == tok::Binary && IsComparison(cond.index) && !Deep(cond)) {
       const RToken& right = cond.children[1];
       const int32_t saved = next_;
-      const int32_t left = Allocate(1);
-      Value(cond.children[0], left);
-      int32_t operand = 0;
+      const RToken& leftNode = cond.children[0];
+      const int32_t rightLocal = LocalRegister(right);
       uint8_t flags = op == Op::IfFalse ? kJumpUnlessAbove : 0;
+      // A local on the left is read where it is kept when nothing on the right can
+      // fail or act before it would have been read.
+      int32_t left = LocalRegister(leftNode);
+      if (left >= 0 && (right.kind == tok::Constant || rightLocal >= 0)) {
+        flags |= kLocalLeft;
+      } else {
+        left = Allocate(1);
+        Value(leftNode, left);
+      }
+      int32_t operand = 0;
       if (right.kind == tok::Constant) {
         operand = Constant(right.value);
         flags |= kConstantRight;
+      } else if (rightLocal >= 0) {
+        operand = rightLocal;
+        flags |= kLocalRight;
       } else {
         operand = Allocate(1);
         Value(right, operand);
@@ -276,6 +354,7 @@ class InstructionCompiler {
       in.a = left;
       in.b = operand;
       in.d = right.position;
+      in.e = leftNode.position;
       in.sub = static_cast<int16_t>(cond.index);
       in.flags = flags;
       JumpField(2, label);
@@ -467,6 +546,7 @@ class InstructionCompiler {
   CompiledCode& out_;
   std::vector<int32_t> labels_;
   std::vector<Patch> patches_;
+  std::unordered_map<int32_t, int32_t> localRegister_;  // variable id -> register
   int32_t next_ = 0;
   int32_t withDepth_ = 0;
   bool tooDeep_ = false;

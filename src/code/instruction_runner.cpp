@@ -124,6 +124,16 @@ bool ReadChecked(const CCode* code, Machine& m, const Target& t, RValue& out, in
   return false;
 }
 
+// The value a local that was never given one reads as, or the message at position.
+bool ReadUnsetLocal(const CCode* code, const CompiledCode& compiled, int32_t reg, RValue& out, int32_t position) {
+  if (Runner().GameSettings.UninitializedIsZero) {
+    out.SetReal(0);
+    return true;
+  }
+  RecordCodeError(code, position, "Unknown variable " + VariableName(compiled.localIds[static_cast<size_t>(reg - 1)]));
+  return false;
+}
+
 // The stored value of a plain variable held in a variable list, or nullptr when it is
 // not one (built-in, other owners) or does not exist; the general read then gives the
 // value or the message.
@@ -219,6 +229,52 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         }
         ++pc;
         continue;
+      case Op::ReadReg: {
+        const RValue& v = regs[in.b];
+        if (v.kind != kUnsetLocal) {
+          regs[in.a] = v;
+        } else if (!ReadUnsetLocal(code, compiled, in.b, regs[in.a], compiled.positions[pc])) {
+          return false;
+        }
+        ++pc;
+        continue;
+      }
+      case Op::StoreReg: {
+        RValue& cell = regs[in.b];
+        const bool constant = in.flags & kConstantValue;
+        if (in.sub == tok::Assign) {
+          if (constant) {
+            result = constants[in.a];
+          } else {
+            result = std::move(regs[in.a]);
+          }
+          cell = result;
+          ++pc;
+          continue;
+        }
+        const RValue& value = constant ? constants[in.a] : regs[in.a];
+        const int32_t op = CompoundOperator(in.sub);
+        if (cell.kind != kUnsetLocal) {
+          // Changed in place: a string being built keeps a single reference and grows.
+          result = RValue();
+          if (!(cell.IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, cell.real)) &&
+              !ApplyBinary(code, compiled.positions[pc], op, value, cell)) {
+            return false;
+          }
+          result = cell;
+          ++pc;
+          continue;
+        }
+        const int32_t position = compiled.positions[pc];
+        if (!ReadUnsetLocal(code, compiled, in.b, result, position)) return false;
+        if (!(result.IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, result.real)) &&
+            !ApplyBinary(code, position, op, value, result)) {
+          return false;
+        }
+        cell = result;
+        ++pc;
+        continue;
+      }
       case Op::Owner: {
         RValue& v = regs[in.a];
         if (!v.IsReal()) {
@@ -294,8 +350,17 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
       case Op::Binary: {
         RValue& l = regs[in.a];
         const RValue& r = regs[in.b];
-        if (!(l.IsReal() && r.IsReal() && ApplyRealBinary(in.sub, r.real, l.real)) &&
-            !ApplyBinary(code, compiled.positions[pc], in.sub, r, l)) {
+        if (l.IsReal() && r.IsReal() && ApplyRealBinary(in.sub, r.real, l.real)) {
+          ++pc;
+          continue;
+        }
+        const int32_t position = compiled.positions[pc];
+        if (r.kind == kUnsetLocal) {
+          RValue zero;
+          if (!ReadUnsetLocal(code, compiled, in.b, zero, position) || !ApplyBinary(code, position, in.sub, zero, l)) {
+            return false;
+          }
+        } else if (!ApplyBinary(code, position, in.sub, r, l)) {
           return false;
         }
         ++pc;
@@ -365,14 +430,24 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         pc = v.real > 0.5 ? pc + 1 : static_cast<size_t>(in.b);
         continue;
       }
-      case Op::LoopFalse:
-      case Op::UntilFalse: {
+      case Op::LoopFalse: {
         const RValue& v = regs[in.a];
         if (!v.IsReal()) {
           message = ConditionMessage(in.sub);
           break;
         }
         pc = v.real < 0.5 ? static_cast<size_t>(in.b) : pc + 1;
+        continue;
+      }
+      case Op::UntilFalse: {
+        // Only a condition of at least one half ends the loop; one that is not a
+        // number goes back.
+        const RValue& v = regs[in.a];
+        if (!v.IsReal()) {
+          message = ConditionMessage(in.sub);
+          break;
+        }
+        pc = v.real >= 0.5 ? pc + 1 : static_cast<size_t>(in.b);
         continue;
       }
       case Op::CompareJump: {
@@ -382,8 +457,19 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         if (l.IsReal() && r.IsReal()) {
           v = detail::CompareResult(in.sub, l.real - r.real);
         } else {
-          RValue compared = l;
-          if (!ApplyBinary(code, in.d, in.sub, r, compared)) return false;
+          RValue compared;
+          if (l.kind != kUnsetLocal) {
+            compared = l;
+          } else if (!ReadUnsetLocal(code, compiled, in.a, compared, in.e)) {
+            return false;
+          }
+          RValue zero;
+          const RValue* right = &r;
+          if (r.kind == kUnsetLocal) {
+            if (!ReadUnsetLocal(code, compiled, in.b, zero, in.d)) return false;
+            right = &zero;
+          }
+          if (!ApplyBinary(code, in.d, in.sub, *right, compared)) return false;
           v = compared.real;
         }
         const bool jump = (in.flags & kJumpUnlessAbove) ? !(v > 0.5) : v < 0.5;
@@ -540,8 +626,12 @@ bool RunInstructions(const CCode* code, const CompiledCode& compiled, CInstance*
   const size_t withBase = withs.size();
   if (compiled.withDepth > 0) withs.resize(withBase + static_cast<size_t>(compiled.withDepth));
   regs[0] = std::move(result);
+  const size_t locals = compiled.localIds.size();
+  for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
   const bool ok = Dispatch(code, compiled, m, regs, withBase);
   result = std::move(regs[0]);
+  // Registers are shared with later executions, which expect only the two kinds.
+  for (size_t i = 1; i <= locals; ++i) regs[i].kind = ValueKind::Real;
   withs.resize(withBase);
   stack.Release(regs, count, mark);
   return ok;

@@ -20,11 +20,13 @@ enum class Op : uint8_t {
   Const,          // r[a] = k[b]
   ReadFixed,      // r[a] = variable b of the fixed owner c
   ReadLocal,      // r[a] = the var local b
+  ReadReg,        // r[a] = the var local held in register b
+  StoreReg,       // the var local in register b gets r[a] (or k[a]) by operator sub; r[0] too
   Owner,          // r[a] must be real: it becomes the integer owner
   Index,          // r[a] must be a valid array index: it becomes that integer
   ReadVar,        // r[a] = variable b of owner (c, or r[c]) at the indices r[d], r[d+1]
   Store,          // variable b of owner (c, or r[c]) at r[d].. gets r[a] (operator sub); r[0] too
-  Binary,         // r[a] = r[a] sub r[b]
+  Binary,         // r[a] = r[a] sub r[b] (b may be a local's register)
   BinaryK,        // r[a] = r[a] sub k[b]
   Unary,          // r[a] = sub r[a]
   CallEnter,      // the depth and step checks every call makes before its arguments
@@ -32,7 +34,7 @@ enum class Op : uint8_t {
   Jump,           // to a
   IfFalse,        // r[a] must be real; to b unless it is > 0.5
   LoopFalse,      // r[a] must be real (message sub); to b when it is < 0.5
-  UntilFalse,     // r[a] must be real; to b (back) when it is < 0.5
+  UntilFalse,     // r[a] must be real; to b (back) unless it is >= 0.5
   CompareJump,    // compares r[a] with r[b] (or k[b]) by sub, then jumps to c as flags say
   Step,           // one loop pass or with pass costs a step
   RepeatInit,     // r[a] must be real: the count; r[a+1] = 0
@@ -56,12 +58,21 @@ inline constexpr uint8_t kConstantValue = 8;    // Store: the value is k[a]
 // comparison holds (if), or when it does not (loops).
 inline constexpr uint8_t kConstantRight = 1;
 inline constexpr uint8_t kJumpUnlessAbove = 2;
+// Operands read straight from a local's register (Binary, CompareJump): it may not
+// have been given a value yet.
+inline constexpr uint8_t kLocalLeft = 4;
+inline constexpr uint8_t kLocalRight = 16;
+
+// The kind a local's register has until the local is given a value; it never leaves
+// the register.
+inline constexpr ValueKind kUnsetLocal = static_cast<ValueKind>(2);
 
 struct Instruction {
   Op op;
   uint8_t flags = 0;
   int16_t sub = 0;  // operator code or message choice
   int32_t a = 0, b = 0, c = 0, d = 0;  // d of CompareJump: position of its message
+  int32_t e = 0;  // CompareJump: position of a left operand read from a local's register
   // Where the variable was last found in its list; only a hint, checked on each use.
   mutable int32_t hint = -1;
 };
@@ -71,6 +82,8 @@ struct CompiledCode {
   std::vector<int32_t> positions;  // text position of each instruction, for messages
   std::vector<RValue> constants;
   int32_t registers = 0;
+  // The var locals held in registers 1, 2, ...: their variable ids.
+  std::vector<int32_t> localIds;
   int32_t withDepth = 0;  // nested with statements: states needed at once
 };
 

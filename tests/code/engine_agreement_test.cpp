@@ -119,6 +119,18 @@ TEST_F(EngineAgreement, StatementsAndTheirCorners) {
       "(100009).z = 1; a = 1",
       "x = 5; y += 2; a = x + y; speed = 'fast'",
       "a = 'q'.b",
+      // Locals never given a value, read as operands, compared and changed in place.
+      "var l, m; a = 1 + l",
+      "var l, m; l = 1; a = l - m",
+      "var l; if (l < 3) a = 1",
+      "var l, m; l = 1; if (l < m) a = 1; while (m > l) a = 2",
+      "var l; if (l < 'x' + u) a = 1",
+      "var l; l += 1",
+      "var l, m; l = 'a'; l += 'b'; m = l; m += 3",
+      "var l; l = 2; o = -7; a = o.l; o.l = 3; b = l",
+      "var l; l = 5; local.l += 1; a = l + local.l",
+      "a = 1; var a; b = a; a = 2; c = a + self.a",
+      "var l; for (l = 0; l < 3; l += 1) a += l; b = l; repeat (l) c += l",
       "a[-1] = 1",
       "a['1'] = 1",
       "a[40000] = 1",
@@ -159,6 +171,10 @@ TEST_F(EngineAgreement, StatementsAndTheirCorners) {
       "a = 0; if ('b' == 'b') a = 1 else a = 2; if (1 != 1) b = 1 else b = 2",
       "a = 0; while ((a < 3) == 1) a += 1; do a += 1 until (a > 5 = 1)",
       "n = 0; for (i = 0.25; i < 0.75; i += 0.25) n += 1; while (n > 0.5) n -= 0.5",
+      // A condition that is not a number: if does not run, loops go on.
+      "z = 1000000000000000000000000000000; z = z * z * z * z * z * z * z * z * z * z * z; n = z - z;"
+      "a = 0; do { a += 1; if (a > 3) break } until (n); b = 0; while (n) { b += 1; if (b > 3) break }"
+      "c = 0; for (i = 0; n; i += 1) { c += 1; if (c > 3) break } if (n) d = 1 else d = 2",
       // switch.
       "switch (2) { case 1: a = 1; case 2: a = 2; case 3: b = 3; break; case 4: c = 4 }",
       "a = 0; switch (5) { default: a += 9; case 5: a += 5 }",
