@@ -328,7 +328,7 @@ class InstructionCompiler {
       const int32_t saved = next_;
       const RToken& leftNode = cond.children[0];
       const int32_t rightLocal = LocalRegister(right);
-      uint8_t flags = op == Op::IfFalse ? kJumpUnlessAbove : 0;
+      uint8_t flags = op == Op::LoopTrue ? kJumpWhenHolds : 0;
       // A local on the left is read where it is kept when nothing on the right can
       // fail or act before it would have been read.
       int32_t left = LocalRegister(leftNode);
@@ -390,15 +390,19 @@ class InstructionCompiler {
         Place(end);
         break;
       }
+      // Loops test their condition after the body, so that a pass costs one jump; the
+      // first test is reached by a jump over the body.
       case tok::While: {
         const RToken& body = node.children[1];
-        const int32_t start = NewLabel();
+        const int32_t top = NewLabel();
+        const int32_t test = NewLabel();
         const int32_t end = NewLabel();
-        Place(start);
-        Test(Op::LoopFalse, node.children[0], 1, end);
+        EmitJump(node.position, test);
+        Place(top);
         Emit(Op::Step, body.position);
-        Statement(body, {end, start});
-        EmitJump(body.position, start);
+        Statement(body, {end, test});
+        Place(test);
+        Test(Op::LoopTrue, node.children[0], 1, top);
         Place(end);
         break;
       }
@@ -417,17 +421,19 @@ class InstructionCompiler {
       }
       case tok::For: {
         const RToken& body = node.children[3];
-        const int32_t start = NewLabel();
+        const int32_t top = NewLabel();
         const int32_t next = NewLabel();
+        const int32_t test = NewLabel();
         const int32_t end = NewLabel();
         Statement(node.children[0], t);
-        Place(start);
-        Test(Op::LoopFalse, node.children[1], 0, end);
+        EmitJump(node.position, test);
+        Place(top);
         Emit(Op::Step, body.position);
         Statement(body, {end, next});
         Place(next);
         Statement(node.children[2], t);
-        EmitJump(body.position, start);
+        Place(test);
+        Test(Op::LoopTrue, node.children[1], 0, top);
         Place(end);
         break;
       }
@@ -437,17 +443,17 @@ class InstructionCompiler {
         const int32_t counter = Allocate(2);
         Value(node.children[0], counter);
         Emit(Op::RepeatInit, node.children[0].position).a = counter;
-        const int32_t start = NewLabel();
+        const int32_t top = NewLabel();
         const int32_t next = NewLabel();
         const int32_t end = NewLabel();
-        Place(start);
         Emit(Op::RepeatTest, body.position).a = counter;
         JumpField(1, end);
+        Place(top);
         Emit(Op::Step, body.position);
         Statement(body, {end, next});
         Place(next);
         Emit(Op::RepeatNext, body.position).a = counter;
-        JumpField(1, start);
+        JumpField(1, top);
         Place(end);
         next_ = saved;
         break;

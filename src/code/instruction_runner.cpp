@@ -430,13 +430,14 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         pc = v.real > 0.5 ? pc + 1 : static_cast<size_t>(in.b);
         continue;
       }
-      case Op::LoopFalse: {
+      case Op::LoopTrue: {
+        // A condition below one half ends the loop; one that is not a number goes on.
         const RValue& v = regs[in.a];
         if (!v.IsReal()) {
           message = ConditionMessage(in.sub);
           break;
         }
-        pc = v.real < 0.5 ? static_cast<size_t>(in.b) : pc + 1;
+        pc = v.real < 0.5 ? pc + 1 : static_cast<size_t>(in.b);
         continue;
       }
       case Op::UntilFalse: {
@@ -472,7 +473,8 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           if (!ApplyBinary(code, in.d, in.sub, *right, compared)) return false;
           v = compared.real;
         }
-        const bool jump = (in.flags & kJumpUnlessAbove) ? !(v > 0.5) : v < 0.5;
+        const bool holds = v > 0.5;  // a comparison gives 0 or 1
+        const bool jump = (in.flags & kJumpWhenHolds) ? holds : !holds;
         pc = jump ? static_cast<size_t>(in.c) : pc + 1;
         continue;
       }
@@ -497,10 +499,12 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
       case Op::RepeatTest:
         pc = regs[in.a + 1].real < regs[in.a].real ? pc + 1 : static_cast<size_t>(in.b);
         continue;
-      case Op::RepeatNext:
-        regs[in.a + 1].real += 1;
-        pc = static_cast<size_t>(in.b);
+      case Op::RepeatNext: {
+        RValue& done = regs[in.a + 1];
+        done.real += 1;
+        pc = done.real < regs[in.a].real ? static_cast<size_t>(in.b) : pc + 1;
         continue;
+      }
       case Op::WithBegin: {
         const RValue& v = regs[in.a];
         if (!v.IsReal()) {

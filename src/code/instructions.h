@@ -33,13 +33,13 @@ enum class Op : uint8_t {
   Call,           // r[a] = function b with the c arguments from r[d]
   Jump,           // to a
   IfFalse,        // r[a] must be real; to b unless it is > 0.5
-  LoopFalse,      // r[a] must be real (message sub); to b when it is < 0.5
+  LoopTrue,       // r[a] must be real (message sub); to b (back) unless it is < 0.5
   UntilFalse,     // r[a] must be real; to b (back) unless it is >= 0.5
   CompareJump,    // compares r[a] with r[b] (or k[b]) by sub, then jumps to c as flags say
   Step,           // one loop pass or with pass costs a step
   RepeatInit,     // r[a] must be real: the count; r[a+1] = 0
   RepeatTest,     // to b unless r[a+1] < r[a]
-  RepeatNext,     // r[a+1] += 1, to b
+  RepeatNext,     // r[a+1] += 1, to b (back) while r[a+1] < r[a]
   WithBegin,      // r[a] names the instances; with state b; to c when there are none
   WithNext,       // the next instance of with state a as self, or restore and to b
   WithBreak,      // restore with state a; to b, or to c when the with ran one instance
@@ -54,10 +54,10 @@ enum class Op : uint8_t {
 inline constexpr uint8_t kConstantOwner = 1;
 inline constexpr uint8_t kIndexCountShift = 1;  // bits 1-2: number of indices
 inline constexpr uint8_t kConstantValue = 8;    // Store: the value is k[a]
-// Flags of CompareJump (and CaseJump): the right operand is a constant; the jump is taken unless the
-// comparison holds (if), or when it does not (loops).
+// Flags of CompareJump (and CaseJump): the right operand is a constant; the jump is taken when the
+// comparison holds (back to the top of a loop), else unless it holds.
 inline constexpr uint8_t kConstantRight = 1;
-inline constexpr uint8_t kJumpUnlessAbove = 2;
+inline constexpr uint8_t kJumpWhenHolds = 2;
 // Operands read straight from a local's register (Binary, CompareJump): it may not
 // have been given a value yet.
 inline constexpr uint8_t kLocalLeft = 4;
@@ -97,7 +97,11 @@ class CInstance;
 bool RunInstructions(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
                      RValue& result);
 
+namespace detail {
+extern int64_t stepsLeft;
+}  // namespace detail
+
 // Spends one step of the execution step limit; true when none was left.
-bool OutOfExecutionSteps();
+inline bool OutOfExecutionSteps() { return --detail::stepsLeft < 0; }
 
 }  // namespace hearth

@@ -27,10 +27,7 @@ constexpr int32_t kMaxObjectIndex = 99999;
 constexpr const char* kTooDeep = "Recursion too deep.";
 constexpr const char* kNoSteps = "Step limit reached.";
 
-bool stepLimited = false;
-int64_t stepsLeft = 0;
-
-bool OutOfSteps() { return stepLimited && --stepsLeft < 0; }
+bool OutOfSteps() { return OutOfExecutionSteps(); }
 
 CodeEngine engine = CodeEngine::Instructions;
 
@@ -506,14 +503,16 @@ bool ExecuteCodeValue(CInstance* self, CInstance* other, const CCode* code, RVal
   return false;
 }
 
-bool OutOfExecutionSteps() { return OutOfSteps(); }
+namespace detail {
+// Without a bound the count starts so high that no run can spend it.
+int64_t stepsLeft = INT64_MAX;
+}  // namespace detail
 
 void SetCodeEngine(CodeEngine e) { engine = e; }
 CodeEngine CurrentCodeEngine() { return engine; }
 
 void SetExecutionStepLimit(int64_t steps) {
-  stepLimited = steps >= 0;
-  stepsLeft = steps;
+  detail::stepsLeft = steps >= 0 ? steps : INT64_MAX;
 }
 
 CInstance* FindInstanceById(int32_t id) {
