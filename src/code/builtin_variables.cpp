@@ -12,25 +12,25 @@ namespace {
 
 template <int N>
 bool GetArgument(CInstance*, int32_t, RValue& out) {
-  out = ScriptArguments()[N];
+  ReadScriptArgument(N, out);
   return true;
 }
 
 template <int N>
 bool SetArgument(CInstance*, int32_t, const RValue& value) {
-  ScriptArguments()[N] = value;
+  WritableScriptArgument(N) = value;
   return true;
 }
 
 int32_t ArgumentSlot(int32_t index) { return index >= 0 && index < 16 ? index : 0; }
 
 bool GetArgumentArray(CInstance*, int32_t index, RValue& out) {
-  out = ScriptArguments()[static_cast<size_t>(ArgumentSlot(index))];
+  ReadScriptArgument(ArgumentSlot(index), out);
   return true;
 }
 
 bool SetArgumentArray(CInstance*, int32_t index, const RValue& value) {
-  ScriptArguments()[static_cast<size_t>(ArgumentSlot(index))] = value;
+  WritableScriptArgument(ArgumentSlot(index)) = value;
   return true;
 }
 

@@ -394,15 +394,20 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
       case Op::Call: {
         RValue* args = regs + in.d;
         const int count = in.c;
-        // Unused argument slots are real 0, as a fresh frame would be.
-        for (int i = count; i < kMaxFunctionArguments; ++i) Clear(args[i]);
         RValue& out = regs[in.a];
         const int32_t index = in.b;
         if (index >= kFirstScriptIndex && index < kFirstExtensionIndex) {
-          if (!RunScript(index - kFirstScriptIndex, m.self, m.other, out, *reinterpret_cast<ArgumentSlots*>(args))) {
+          // The unused argument registers read as real 0 without being cleared.
+          if (!RunScript(index - kFirstScriptIndex, m.self, m.other, out, *reinterpret_cast<ArgumentSlots*>(args),
+                         count)) {
             return false;
           }
-        } else if (index < kFirstScriptIndex) {
+          ++pc;
+          continue;
+        }
+        // Functions see unused arguments as real 0, as a fresh frame would be.
+        for (int i = count; i < kMaxFunctionArguments; ++i) Clear(args[i]);
+        if (index < kFirstScriptIndex) {
           const auto& functions = RegisteredFunctions();
           out.SetReal(0);
           if (index >= 0 && static_cast<size_t>(index) < functions.size()) {

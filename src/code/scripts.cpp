@@ -43,13 +43,32 @@ namespace {
 // Each script call runs with a frame of its own; restoring the caller's values is
 // going back to the caller's frame.
 std::array<RValue, 16> baseArguments;
-std::array<RValue, 16>* currentArguments = &baseArguments;
+
+// Puts real 0 in the values from the view's count up to n, so that all up to n are in place.
+void PlaceArguments(detail::ArgumentView& view, int n) {
+  for (int i = view.count; i < n; ++i) (*view.values)[static_cast<size_t>(i)] = RValue();
+  if (n > view.count) view.count = n;
+}
 }  // namespace
 
-std::array<RValue, 16>& ScriptArguments() { return *currentArguments; }
+namespace detail {
+ArgumentView currentArguments{&baseArguments, 16};
+}  // namespace detail
 
-ArgumentFrame::ArgumentFrame() : previous_(currentArguments) { currentArguments = &values_; }
-ArgumentFrame::~ArgumentFrame() { currentArguments = previous_; }
+std::array<RValue, 16>& ScriptArguments() {
+  PlaceArguments(detail::currentArguments, 16);
+  return *detail::currentArguments.values;
+}
+
+RValue& WritableScriptArgument(int n) {
+  PlaceArguments(detail::currentArguments, n + 1);
+  return (*detail::currentArguments.values)[static_cast<size_t>(n)];
+}
+
+ArgumentFrame::ArgumentFrame() : previous_(detail::currentArguments.values), previousCount_(detail::currentArguments.count) {
+  detail::currentArguments = {&values_, 16};
+}
+ArgumentFrame::~ArgumentFrame() { detail::currentArguments = {previous_, previousCount_}; }
 
 bool LoadScripts(CStream& s) {
   ScriptList& list = Scripts();
@@ -160,15 +179,20 @@ bool CallScript(int32_t number, CInstance* self, CInstance* other, RValue& resul
 }
 
 bool RunScript(int32_t number, CInstance* self, CInstance* other, RValue& result, std::array<RValue, 16>& arguments) {
+  return RunScript(number, self, other, result, arguments, 16);
+}
+
+bool RunScript(int32_t number, CInstance* self, CInstance* other, RValue& result, std::array<RValue, 16>& arguments,
+               int count) {
   result.SetReal(0);
   if (!ScriptExists(number)) return false;
   const ScriptSlot& slot = Scripts().slots[static_cast<size_t>(number)];
   const CCode* code = slot.script->code.get();
   if (!code) return false;
-  std::array<RValue, 16>* previous = currentArguments;
-  currentArguments = &arguments;
+  const detail::ArgumentView previous = detail::currentArguments;
+  detail::currentArguments = {&arguments, count};
   const bool ok = ExecuteCodeValue(self, other, code, result);
-  currentArguments = previous;
+  detail::currentArguments = previous;
   if (!ok) ErrorText() = "In script " + slot.name + ":\r" + ErrorText();
   return ok;
 }

@@ -27,8 +27,34 @@ struct ScriptSlot {
   std::unique_ptr<CScript> script;  // null: empty slot
 };
 
-// The values behind "argument0".."argument15" and "argument" for the code running now.
+using ArgumentValues = std::array<RValue, 16>;
+
+namespace detail {
+// The argument values of the code running now: only the first count are in place, the
+// others read as real 0 until one of them is written.
+struct ArgumentView {
+  ArgumentValues* values;
+  int count;
+};
+extern ArgumentView currentArguments;
+}  // namespace detail
+
+// The values behind "argument0".."argument15" and "argument" for the code running now,
+// all in place.
 std::array<RValue, 16>& ScriptArguments();
+
+// Argument n (0-15) of the code running now.
+inline void ReadScriptArgument(int n, RValue& out) {
+  const detail::ArgumentView& view = detail::currentArguments;
+  if (n < view.count) {
+    out = (*view.values)[static_cast<size_t>(n)];
+  } else {
+    out = RValue();
+  }
+}
+
+// Argument n (0-15) of the code running now, to be written.
+RValue& WritableScriptArgument(int n);
 
 // Fresh argument values (all real 0) for the code run while the frame lives; the
 // previous values come back when it ends.
@@ -43,6 +69,7 @@ class ArgumentFrame {
  private:
   std::array<RValue, 16> values_;
   std::array<RValue, 16>* previous_;
+  int previousCount_;
 };
 
 bool LoadScripts(CStream& s);
@@ -70,5 +97,9 @@ bool CallScript(int32_t number, CInstance* self, CInstance* other, RValue& resul
                 int count);
 // The same with the argument values already in place (unused ones real 0).
 bool RunScript(int32_t number, CInstance* self, CInstance* other, RValue& result, std::array<RValue, 16>& arguments);
+// The same with only the first count values in place; the others are made real 0 when
+// the script writes them.
+bool RunScript(int32_t number, CInstance* self, CInstance* other, RValue& result, std::array<RValue, 16>& arguments,
+               int count);
 
 }  // namespace hearth

@@ -57,7 +57,10 @@ class EngineAgreement : public CodeTest {
     std::filesystem::current_path(work.path());
     SetScriptsFromSources({ScriptSource{"twice", "return argument0 + argument0"},
                            ScriptSource{"down", "if (argument0 > 0 && argument0 < 40) return down(argument0 - 1, argument1); x = argument1"},
-                           ScriptSource{"last", "a = argument0; b = 2"}});
+                           ScriptSource{"last", "a = argument0; b = 2"},
+                           ScriptSource{"spare", "argument5 += 1; argument[3] = 'q'; "
+                                                 "return string(argument5) + argument3 + string(argument1) + "
+                                                 "string(argument[7])"}});
     ASSERT_TRUE(CompileScripts());
   }
   void TearDown() override {
@@ -212,6 +215,7 @@ TEST_F(EngineAgreement, StatementsAndTheirCorners) {
       "last(3)",
       "a = twice(2, 3); b = argument0",
       "a = twice(u)",
+      "a = spare(1); b = down(5, 'left'); c = spare(2) + spare('x', 'y', 3, 4, 5, 6, 7, 8)",
       "a = abs(-3) + max(1, 5, 2) + min(4, 2); b = real('3')",
       "globalvar p; p = 1; p += p; a = p",
   };
