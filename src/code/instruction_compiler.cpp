@@ -172,6 +172,12 @@ class InstructionCompiler {
       p.indexRegister = Allocate(2);
       for (int32_t i = 0; i < indices && i < 2; ++i) {
         const RToken& index = node.children[static_cast<size_t>(i + 1)];
+        if (const int32_t local = LocalRegister(index); local >= 0) {
+          Instruction& in = Emit(Op::IndexReg, index.position);
+          in.a = p.indexRegister + i;
+          in.b = local;
+          continue;
+        }
         const int32_t saved = next_;
         next_ = p.indexRegister + 2;
         Value(index, p.indexRegister + i);

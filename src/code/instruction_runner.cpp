@@ -150,6 +150,21 @@ const RValue* PlainCell(Machine& m, int32_t owner, int32_t id, int32_t* hint) {
   }
 }
 
+// The variable list that holds a stored (not built-in) variable of a fixed owner, or
+// nullptr for the owners and variables the general read and write handle.
+CVariableList* StoredList(Machine& m, int32_t owner, int32_t id) {
+  switch (owner) {
+    case kOwnerLocal: return m.locals ? &*m.locals : nullptr;
+    case kOwnerUnwritten:
+      if (id <= kLastBuiltinInstanceId) return nullptr;
+      return IsGlobalVar(id) ? &GlobalVariables() : m.selfVariables;
+    case kOwnerSelf: return id > kLastBuiltinInstanceId ? m.selfVariables : nullptr;
+    case kOwnerOther: return id > kLastBuiltinInstanceId ? m.otherVariables : nullptr;
+    case kOwnerGlobal: return &GlobalVariables();
+    default: return nullptr;
+  }
+}
+
 Target TargetOf(const Instruction& in, const RValue* regs) {
   Target t{in.c, in.b, 0};
   if (!(in.flags & kConstantOwner)) t.owner = static_cast<int32_t>(regs[in.c].real);
@@ -175,6 +190,15 @@ void Leave(Machine& m, const WithState& s) {
   m.other = s.savedOther;
   m.selfVariables = s.savedSelfVariables;
   m.otherVariables = s.savedOtherVariables;
+}
+
+// Rounds a real array index in place; the message when it is out of range.
+inline const char* ArrayIndex(double& index) {
+  const int64_t i = RoundToInt64(index);
+  if (i < 0) return "Negative array index";
+  if (i >= kArrayRowLength) return "Array index >= 32000";
+  index = static_cast<double>(i);
+  return nullptr;
 }
 
 const char* ConditionMessage(int16_t choice) {
@@ -291,23 +315,45 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           message = "Wrong type of array index";
           break;
         }
-        const int64_t i = RoundToInt64(v.real);
-        if (i < 0) {
-          message = "Negative array index";
-          break;
-        }
-        if (i >= kArrayRowLength) {
-          message = "Array index >= 32000";
-          break;
-        }
-        v.real = static_cast<double>(i);
+        message = ArrayIndex(v.real);
+        if (message) break;
         ++pc;
         continue;
       }
-      case Op::ReadVar:
-        if (!ReadChecked(code, m, TargetOf(in, regs), regs[in.a], compiled.positions[pc], &in.hint)) return false;
+      case Op::IndexReg: {
+        const RValue& v = regs[in.b];
+        double index = v.real;
+        if (!v.IsReal()) {
+          if (v.kind != kUnsetLocal) {
+            message = "Wrong type of array index";
+            break;
+          }
+          RValue zero;
+          if (!ReadUnsetLocal(code, compiled, in.b, zero, compiled.positions[pc])) return false;
+          index = 0;
+        }
+        message = ArrayIndex(index);
+        if (message) break;
+        regs[in.a].SetReal(index);
         ++pc;
         continue;
+      }
+      case Op::ReadVar: {
+        const Target t = TargetOf(in, regs);
+        if (in.flags & kConstantOwner) {
+          // A stored cell that exists is read where it is.
+          if (const CVariableList* list = StoredList(m, t.owner, t.id)) {
+            if (const RValue* v = list->Find(t.id, t.index, &in.hint)) {
+              regs[in.a] = *v;
+              ++pc;
+              continue;
+            }
+          }
+        }
+        if (!ReadChecked(code, m, t, regs[in.a], compiled.positions[pc], &in.hint)) return false;
+        ++pc;
+        continue;
+      }
       case Op::Store: {
         const Target t = TargetOf(in, regs);
         const bool constant = in.flags & kConstantValue;
@@ -318,6 +364,16 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
             result = value;
           } else {
             result = std::move(regs[in.a]);
+          }
+          if (in.flags & kConstantOwner) {
+            // A stored cell that exists is written where it is.
+            if (CVariableList* list = StoredList(m, t.owner, t.id)) {
+              if (RValue* cell = list->FindMutable(t.id, t.index, &in.hint)) {
+                *cell = result;
+                ++pc;
+                continue;
+              }
+            }
           }
         } else {
           const int32_t op = CompoundOperator(in.sub);

@@ -24,6 +24,7 @@ enum class Op : uint8_t {
   StoreReg,       // the var local in register b gets r[a] (or k[a]) by operator sub; r[0] too
   Owner,          // r[a] must be real: it becomes the integer owner
   Index,          // r[a] must be a valid array index: it becomes that integer
+  IndexReg,       // r[a] = the local in register b, which must be a valid array index, as that integer
   ReadVar,        // r[a] = variable b of owner (c, or r[c]) at the indices r[d], r[d+1]
   Store,          // variable b of owner (c, or r[c]) at r[d].. gets r[a] (operator sub); r[0] too
   Binary,         // r[a] = r[a] sub r[b] (b may be a local's register)

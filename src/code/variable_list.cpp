@@ -39,13 +39,8 @@ void CVariableList::Assign(const CVariableList& other) {
   duplicates_ = other.duplicates_;
 }
 
-int32_t CVariableList::FindEntry(int32_t id, int32_t* hint) const {
+int32_t CVariableList::Search(int32_t id, int32_t* hint) const {
   const int32_t n = static_cast<int32_t>(entries_.size());
-  // Ids are unique unless a loaded stream repeated one; only then can a hint that
-  // matches the id name an older entry than the one a backwards search finds.
-  if (hint && *hint >= 0 && *hint < n && entries_[static_cast<size_t>(*hint)].id == id && !duplicates_) {
-    return *hint;
-  }
   int32_t found = -1;
   if (!index_.empty()) {
     auto it = index_.find(id);
@@ -98,17 +93,6 @@ void CVariableList::SetValue(int32_t id, int32_t index, const RValue& value, int
   auto& cells = e.array[row];
   if (cells.size() < col + 1) cells.resize(col + 1);
   cells[col] = value;
-}
-
-const RValue* CVariableList::Find(int32_t id, int32_t index, int32_t* hint) const {
-  const int32_t pos = FindEntry(id, hint);
-  if (pos < 0) return nullptr;
-  const RVariable& e = entries_[static_cast<size_t>(pos)];
-  if (index == 0) return &e.value;
-  const size_t row = static_cast<size_t>(index / kArrayRowLength);
-  const size_t col = static_cast<size_t>(index % kArrayRowLength);
-  if (row < e.array.size() && col < e.array[row].size()) return &e.array[row][col];
-  return nullptr;
 }
 
 bool CVariableList::GetValue(int32_t id, int32_t index, RValue& out, int32_t* hint) const {

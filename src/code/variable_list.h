@@ -40,13 +40,31 @@ class CVariableList {
   size_t Count() const { return entries_.size(); }
 
   // The stored cell, or nullptr when it does not exist (no UninitializedIsZero rule).
-  const RValue* Find(int32_t id, int32_t index, int32_t* hint = nullptr) const;
+  const RValue* Find(int32_t id, int32_t index, int32_t* hint = nullptr) const {
+    const int32_t pos = FindEntry(id, hint);
+    if (pos < 0) return nullptr;
+    const RVariable& e = entries_[static_cast<size_t>(pos)];
+    if (index == 0) return &e.value;
+    const size_t row = static_cast<size_t>(index / kArrayRowLength);
+    const size_t col = static_cast<size_t>(index % kArrayRowLength);
+    if (row < e.array.size() && col < e.array[row].size()) return &e.array[row][col];
+    return nullptr;
+  }
   RValue* FindMutable(int32_t id, int32_t index, int32_t* hint = nullptr) {
     return const_cast<RValue*>(Find(id, index, hint));
   }
 
  private:
-  int32_t FindEntry(int32_t id, int32_t* hint) const;
+  int32_t FindEntry(int32_t id, int32_t* hint) const {
+    // Ids are unique unless a loaded stream repeated one; only then can a hint that
+    // matches the id name an older entry than the one a search finds.
+    if (hint && *hint >= 0 && static_cast<size_t>(*hint) < entries_.size() &&
+        entries_[static_cast<size_t>(*hint)].id == id && !duplicates_) {
+      return *hint;
+    }
+    return Search(id, hint);
+  }
+  int32_t Search(int32_t id, int32_t* hint) const;
   RVariable& Append(int32_t id);
   void Reindex();
 
