@@ -1,6 +1,7 @@
 // Runs arbitrary text on the compiled instructions and on the tree walker, each from the
 // same fresh state and with the same step budget, and stops on any difference in
-// success, error text (with its position), result or the variables left behind.
+// success, error text (with its position), result, what was printed or reported, the
+// instances and their variables (built-in ones too), the globals and the arguments.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,15 +9,18 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "base/game_runtime.h"
 #include "code/builtin_variables.h"
 #include "code/code.h"
+#include "code/code_functions.h"
 #include "code/constants.h"
 #include "code/error_report.h"
 #include "code/function_registry.h"
 #include "code/instance_access.h"
 #include "code/interpreter.h"
+#include "code/random_generator.h"
 #include "code/scripts.h"
 #include "code/variables.h"
 #include "base/runner_state.h"
@@ -28,11 +32,51 @@ namespace {
 
 using namespace hearth;
 
+// Everything shown or printed during a run, in order.
+std::string& Printed() {
+  static std::string text;
+  return text;
+}
+
+void KeepDebugText(std::string_view text) {
+  Printed() += "debug: ";
+  Printed() += text;
+  Printed() += '\n';
+}
+
+// Functions of these families only run: the rest would touch files, programs, windows,
+// sound or the network, or wait; they are called but do nothing.
+bool Harmless(const RegisteredFunction& f) {
+  for (std::string_view family : {"math", "string", "misc", "code", "date", "instances", "motion", "script resources",
+                                  "object resources", "events"}) {
+    if (f.family == family) return f.name != "set_program_priority" && f.name.rfind("clipboard_", 0) != 0;
+  }
+  return false;
+}
+
 bool Setup() {
   PrepareQuietLanguage();
+  SetErrorPresenter([](std::string_view text, bool fatal) {
+    Printed() += fatal ? "fatal: " : "error: ";
+    Printed() += text;
+    Printed() += '\n';
+    return ErrorAnswer::Ignore;
+  });
+  SetDebugTextSink(&KeepDebugText);
+  auto& functions = const_cast<std::vector<RegisteredFunction>&>(RegisteredFunctions());
+  for (RegisteredFunction& f : functions) {
+    if (!Harmless(f)) f.handler = [](CInstance*, CInstance*, int, RValue*, RValue&) {};
+  }
   SetScriptsFromSources(
       {ScriptSource{"down", "if (argument0 > 0 && argument0 < 40) return down(argument0 - 1, argument1); x = argument1"},
-       ScriptSource{"twice", "return argument0 + argument0"}});
+       ScriptSource{"twice", "return argument0 + argument0"},
+       // Arguments by name and by array, changed inside (the caller's come back).
+       ScriptSource{"args", "argument0 = 'in'; argument[2] += 1; return string(argument1) + string(argument[2])"},
+       // Fails for a real argument, so the error passes through the call.
+       ScriptSource{"fail", "a = argument0; b = argument0 + 'x'; return b"},
+       // A with over its own argument; exit ends the script with the last value.
+       ScriptSource{"each", "with (argument0) { n += 1; if (n > argument1) exit; other.m = n }"},
+       ScriptSource{"run", "return execute_string(argument0, argument1)"}});
   CompileScripts();
   return true;
 }
@@ -56,9 +100,36 @@ void Write(std::ostringstream& out, const CVariableList& vars) {
   }
 }
 
+// The built-in variables of an instance that code may change.
+void WriteBuiltins(std::ostringstream& out, CInstance* inst) {
+  static const char* names[] = {"x", "y", "xprevious", "yprevious", "xstart", "ystart", "hspeed", "vspeed",
+                                "direction", "speed", "friction", "gravity", "gravity_direction", "solid",
+                                "visible", "persistent", "depth", "sprite_index", "image_index", "image_xscale",
+                                "image_yscale", "image_angle", "image_alpha", "image_blend", "image_speed",
+                                "mask_index", "path_speed", "timeline_index", "timeline_position"};
+  const auto& builtins = BuiltinVariables();
+  for (const char* name : names) {
+    const int id = FindBuiltinVariable(name);
+    if (id < 0 || !builtins[static_cast<size_t>(id)].get) continue;
+    RValue v;
+    builtins[static_cast<size_t>(id)].get(inst, 0, v);
+    out << ' ' << name << '=';
+    Write(out, v);
+  }
+  const int alarm = FindBuiltinVariable("alarm");
+  for (int32_t i = 0; alarm >= 0 && i < 12; ++i) {
+    RValue v;
+    builtins[static_cast<size_t>(alarm)].get(inst, i, v);
+    out << ' ';
+    Write(out, v);
+  }
+}
+
 std::string RunOn(CodeEngine engine, const std::string& text, bool expression) {
   RenewGameStartParts();
   for (auto& a : ScriptArguments()) a = RValue();
+  SetRandomSeed(12345);
+  Printed().clear();
   InstanceLists& room = RoomInstances();
   room.Clear();
   CInstance* self = room.Add(std::make_unique<CInstance>(100001, 0));
@@ -76,10 +147,23 @@ std::string RunOn(CodeEngine engine, const std::string& text, bool expression) {
   SetCodeEngine(CodeEngine::Instructions);
   // How deep recursion may go depends on each engine's use of the machine stack.
   if (!ok && ErrorText().find("Recursion too deep.") != std::string::npos) return "too deep";
+  if (Printed().find("Recursion too deep.") != std::string::npos) return "too deep";
   out << ok << ' ' << (ok ? std::string() : ErrorText()) << ' ';
   Write(out, result);
-  for (CInstance* inst : Instances().all()) Write(out, Instances().variables(inst));
+  out << "\nprinted:\n" << Printed();
+  for (CInstance* inst : Instances().all()) {
+    out << "\ninstance " << Instances().id(inst) << (Instances().live(inst) ? "" : " (destroyed)") << ':';
+    Write(out, Instances().variables(inst));
+    WriteBuiltins(out, inst);
+  }
+  out << "\nglobal:";
   Write(out, GlobalVariables());
+  out << "\narguments:";
+  for (const RValue& a : ScriptArguments()) {
+    out << ' ';
+    Write(out, a);
+  }
+  out << "\nrandom: " << RandomSeed();
   room.Clear();
   return out.str();
 }
@@ -94,11 +178,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string tree = RunOn(CodeEngine::TreeWalker, text, expression);
     const std::string compiled = RunOn(CodeEngine::Instructions, text, expression);
     if (tree == "too deep" || compiled == "too deep") continue;
-    if (tree != compiled) {
-      std::fprintf(stderr, "engines differ on:\n%s\ntree walker: %s\ninstructions: %s\n", text.c_str(), tree.c_str(),
-                   compiled.c_str());
-      std::abort();
-    }
+    if (tree == compiled) continue;
+    // Code that reads the clock or a fresh seed may differ between two runs on one
+    // engine: that is no difference between the engines.
+    if (RunOn(CodeEngine::TreeWalker, text, expression) != tree) continue;
+    std::fprintf(stderr, "engines differ on (%s):\n%s\ntree walker: %s\ninstructions: %s\n",
+                 expression ? "expression" : "program", text.c_str(), tree.c_str(), compiled.c_str());
+    std::abort();
   }
   return 0;
 }

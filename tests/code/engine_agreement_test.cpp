@@ -15,7 +15,8 @@ namespace hearth::test {
 namespace {
 
 // Everything a program can leave behind, written out for comparison.
-std::string Outcome(bool ok, const RValue& result, const std::vector<CInstance*>& instances) {
+std::string Outcome(bool ok, const RValue& result, const std::vector<CInstance*>& instances,
+                    const std::vector<std::string>& reports) {
   std::ostringstream out;
   out.precision(17);
   auto value = [&out](const RValue& v) {
@@ -39,9 +40,17 @@ std::string Outcome(bool ok, const RValue& result, const std::vector<CInstance*>
   };
   out << (ok ? "ok " : "error ") << (ok ? std::string() : ErrorText()) << " result=";
   value(result);
+  for (const std::string& r : reports) out << "\nreported: " << r;
   for (CInstance* inst : instances) {
-    out << "\ninstance " << Instances().id(inst) << ':';
+    out << "\ninstance " << Instances().id(inst) << (Instances().live(inst) ? ":" : " (destroyed):");
     list(Instances().variables(inst));
+    // The built-in variables code changes most.
+    for (const char* name : {"x", "y", "hspeed", "vspeed", "speed", "direction", "depth", "visible"}) {
+      RValue v;
+      BuiltinVariables()[static_cast<size_t>(FindBuiltinVariable(name))].get(inst, 0, v);
+      out << ' ' << name << '=';
+      value(v);
+    }
   }
   out << "\nglobal:";
   list(GlobalVariables());
@@ -60,7 +69,12 @@ class EngineAgreement : public CodeTest {
                            ScriptSource{"last", "a = argument0; b = 2"},
                            ScriptSource{"spare", "argument5 += 1; argument[3] = 'q'; "
                                                  "return string(argument5) + argument3 + string(argument1) + "
-                                                 "string(argument[7])"}});
+                                                 "string(argument[7])"},
+                           // The scripts the engine fuzzer's seeds call.
+                           ScriptSource{"args", "argument0 = 'in'; argument[2] += 1; return string(argument1) + string(argument[2])"},
+                           ScriptSource{"fail", "a = argument0; b = argument0 + 'x'; return b"},
+                           ScriptSource{"each", "with (argument0) { n += 1; if (n > argument1) exit; other.m = n }"},
+                           ScriptSource{"run", "return execute_string(argument0, argument1)"}});
     ASSERT_TRUE(CompileScripts());
   }
   void TearDown() override {
@@ -77,6 +91,7 @@ class EngineAgreement : public CodeTest {
   std::string RunOn(CodeEngine engine, const std::string& text, bool expression) {
     RenewGameStartParts();
     RoomInstances().Clear();
+    reports.clear();
     for (auto& a : ScriptArguments()) a = RValue();
     std::vector<CInstance*> instances{AddInstance(100001, 0), AddInstance(100002, 1), AddInstance(100003, 1)};
     CCode code(text, expression);
@@ -87,7 +102,7 @@ class EngineAgreement : public CodeTest {
     const bool ok = ExecuteCode(instances[0], instances[1], &code, result);
     SetExecutionStepLimit(-1);
     SetCodeEngine(CodeEngine::Instructions);
-    return Outcome(ok, result, instances);
+    return Outcome(ok, result, instances, reports);
   }
 
   void ExpectAgreement(const std::string& text, bool expression = false) {
