@@ -49,6 +49,7 @@ const CBitmap32& CSprite::Frame(int index) const {
 }
 
 bool CSprite::ReadRecord(CStream& s) {
+  Changing();
   Clear();
   if (s.ReadInteger() != kSpriteRecordVersion) return false;
   width_ = s.ReadInteger();
@@ -93,22 +94,26 @@ void CSprite::WriteRecord(CStream& s) const {
 }
 
 void CSprite::SetBBoxMode(int mode) {
+  Changing();
   if (mode < 0 || mode > 2 || mode == BBoxMode_) return;
   BBoxMode_ = mode;
   ComputeBoundingBox();
 }
 
 void CSprite::SetManualBBox(int left, int top, int right, int bottom) {
+  Changing();
   if (BBoxMode_ == 2) BBox_ = {left, top, right, bottom};
 }
 
 void CSprite::SetPrecise(bool precise) {
+  Changing();
   if (precise == Precise_) return;
   Precise_ = precise;
   BuildMasks();
 }
 
 void CSprite::ComputeBoundingBox() {
+  Changing();
   if (BBoxMode_ == 2) return;
   if (BBoxMode_ == 0 && Transparent_) {
     if (Frames.empty()) {
@@ -171,6 +176,7 @@ void CSprite::FinishChange() {
 }
 
 bool CSprite::LoadFromFile(const std::filesystem::path& file, const SpriteLoadOptions& o) {
+  Changing();
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return false;
   if (HasGifExtension(file)) {
@@ -200,6 +206,7 @@ bool CSprite::LoadFromFile(const std::filesystem::path& file, const SpriteLoadOp
 
 void CSprite::CreateFromBitmap(const RawBitmap& bitmap, bool precise, bool transparent, bool smoothEdges,
                                bool preload, int xOrigin, int yOrigin, bool useAlpha) {
+  Changing();
   Clear();
   width_ = bitmap.width;
   height_ = bitmap.height;
@@ -210,6 +217,7 @@ void CSprite::CreateFromBitmap(const RawBitmap& bitmap, bool precise, bool trans
 }
 
 void CSprite::AddFrameFromBitmap(const RawBitmap& bitmap, bool useAlpha) {
+  Changing();
   if (Frames.empty()) {
     width_ = bitmap.width;
     height_ = bitmap.height;
@@ -222,6 +230,7 @@ void CSprite::AddFrameFromBitmap(const RawBitmap& bitmap, bool useAlpha) {
 }
 
 void CSprite::AppendFramesOf(const CSprite& other) {
+  Changing();
   if (Frames.empty()) {
     width_ = other.width_;
     height_ = other.height_;
@@ -241,6 +250,7 @@ void CSprite::TakeAlphaFrom(const CSprite& other) {
 }
 
 void CSprite::CopyFrom(const CSprite& other) {
+  Changing();
   if (&other == this) return;
   Clear();
   width_ = other.width_;
@@ -259,6 +269,7 @@ void CSprite::CopyFrom(const CSprite& other) {
 }
 
 void CSprite::Clear() {
+  Changing();
   FreeFrameTextures();
   FrameTextures.clear();
   Frames.clear();

@@ -38,9 +38,13 @@ struct SpriteLoadOptions {
 
 inline constexpr int32_t kSpriteRecordVersion = 542;
 
+// Called before any sprite is made, changed or deleted (the world keeps what it worked
+// out from sprites as they were up to then).
+inline void (*BeforeSpriteChange)() = nullptr;
+
 class CSprite {
  public:
-  CSprite() = default;
+  CSprite() { Changing(); }
   CSprite(const CSprite&) = delete;
   CSprite& operator=(const CSprite&) = delete;
   ~CSprite();
@@ -54,7 +58,10 @@ class CSprite {
   int Height() const { return height_; }
   int XOrigin() const { return XOrigin_; }
   int YOrigin() const { return YOrigin_; }
-  void SetOrigin(int x, int y) { XOrigin_ = x, YOrigin_ = y; }
+  void SetOrigin(int x, int y) {
+    Changing();
+    XOrigin_ = x, YOrigin_ = y;
+  }
   bool Transparent() const { return Transparent_; }
   bool SmoothEdges() const { return SmoothEdges_; }
   bool Preload() const { return Preload_; }
@@ -92,6 +99,9 @@ class CSprite {
 
 
  private:
+  static void Changing() {
+    if (BeforeSpriteChange) BeforeSpriteChange();
+  }
   void SetFlags(const SpriteLoadOptions& options);
   void FinishChange();
 

@@ -19,6 +19,10 @@ SpriteLoadOptions ForAlpha(SpriteLoadOptions o) {
   return o;
 }
 
+void SpritesChanging() {
+  if (BeforeSpriteChange) BeforeSpriteChange();
+}
+
 }  // namespace
 
 ResourceList<CSprite>& Sprites() {
@@ -26,6 +30,7 @@ ResourceList<CSprite>& Sprites() {
 }
 
 bool LoadSprites(CStream& s) {
+  SpritesChanging();
   return ReadResourceList(s, kSpritesSectionVersion, Sprites(), [](CStream& in) {
     auto sprite = std::make_unique<CSprite>();
     if (!sprite->ReadRecord(in)) sprite.reset();
@@ -67,6 +72,7 @@ bool SpriteReplaceFromFile(int index, const std::filesystem::path& file, SpriteL
 
 bool SpriteDelete(int index) {
   if (!SpriteExists(index)) return false;
+  SpritesChanging();
   Sprites().Delete(index);
   return true;
 }

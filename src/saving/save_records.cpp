@@ -130,11 +130,12 @@ void WriteInstanceState(CStream& s, const CInstance& i) {
   s.WriteInteger(i.image_blend);
   s.WriteInteger(i.mask_index);
   s.WriteReal(i.depth);
-  s.WriteBoolean(i.preciseMask);
+  const InstanceBox& box = i.Box();
+  s.WriteBoolean(box.precise);
   for (double r : {i.x, i.y, i.xstart, i.ystart, i.xprevious, i.yprevious, i.direction, i.speed, i.friction,
                    i.gravity_direction, i.gravity, i.hspeed, i.vspeed})
     s.WriteReal(r);
-  for (int32_t n : {i.bbox_left, i.bbox_right, i.bbox_top, i.bbox_bottom}) s.WriteInteger(n);
+  for (int32_t n : {box.left, box.right, box.top, box.bottom}) s.WriteInteger(n);
   s.WriteBoolean(i.visible);
   s.WriteBoolean(i.solid);
   s.WriteBoolean(i.persistent);
@@ -166,11 +167,13 @@ std::unique_ptr<CInstance> ReadInstanceState(CStream& s) {
   i.image_blend = s.ReadInteger();
   i.mask_index = s.ReadInteger();
   i.depth = s.ReadReal();
-  i.preciseMask = ReadStrictBoolean(s);
+  InstanceBox box;
+  box.precise = ReadStrictBoolean(s);
   for (double* r : {&i.x, &i.y, &i.xstart, &i.ystart, &i.xprevious, &i.yprevious, &i.direction, &i.speed,
                     &i.friction, &i.gravity_direction, &i.gravity, &i.hspeed, &i.vspeed})
     *r = s.ReadReal();
-  for (int32_t* n : {&i.bbox_left, &i.bbox_right, &i.bbox_top, &i.bbox_bottom}) *n = s.ReadInteger();
+  for (int32_t* n : {&box.left, &box.right, &box.top, &box.bottom}) *n = s.ReadInteger();
+  i.SetBox(box);
   i.visible = ReadStrictBoolean(s);
   i.solid = ReadStrictBoolean(s);
   i.persistent = ReadStrictBoolean(s);

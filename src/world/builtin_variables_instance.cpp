@@ -5,6 +5,7 @@
 #include "world/builtin_variables_support.h"
 #include "world/builtin_variables_world.h"
 #include "world/instance.h"
+#include "world/instance_lists.h"
 
 namespace hearth {
 
@@ -22,6 +23,15 @@ bool GetField(CInstance* inst, int32_t, RValue& out) {
 template <auto Field>
 bool SetField(CInstance* inst, int32_t, const RValue& value) {
   if (inst) Take(inst->*Field, value);
+  return true;
+}
+
+// A field whose value decides whether the instance has work in the step's phases.
+template <auto Field>
+bool SetWorkField(CInstance* inst, int32_t, const RValue& value) {
+  if (!inst) return true;
+  Take(inst->*Field, value);
+  NoteStepWork(*inst);
   return true;
 }
 
@@ -44,6 +54,12 @@ bool SetX(CInstance* inst, int32_t, const RValue& value) {
 
 bool SetY(CInstance* inst, int32_t, const RValue& value) {
   if (inst) inst->SetPosition(inst->x, value.real);
+  return true;
+}
+
+template <int32_t InstanceBox::*Side>
+bool GetBoxSide(CInstance* inst, int32_t, RValue& out) {
+  out.SetReal(inst ? inst->Box().*Side : 0);
   return true;
 }
 
@@ -71,6 +87,7 @@ bool SetImageSingle(CInstance* inst, int32_t, const RValue& value) {
   } else {
     inst->image_speed = 1;
   }
+  NoteStepWork(*inst);
   return true;
 }
 
@@ -117,6 +134,11 @@ void ReadOnly(const char* name) {
   Register(name, &GetField<Field>);
 }
 
+template <auto Field>
+void Work(const char* name) {
+  Register(name, &GetField<Field>, &SetWorkField<Field>);
+}
+
 template <auto Field, void (CInstance::*Setter)(double)>
 void Through(const char* name) {
   Register(name, &GetField<Field>, &SetThroughReal<Setter>);
@@ -135,8 +157,8 @@ void RegisterInstanceVariables() {
   Through<&CInstance::vspeed, &CInstance::SetVSpeed>("vspeed");
   Through<&CInstance::direction, &CInstance::SetDirection>("direction");
   Through<&CInstance::speed, &CInstance::SetSpeed>("speed");
-  Plain<&CInstance::friction>("friction");
-  Plain<&CInstance::gravity>("gravity");
+  Work<&CInstance::friction>("friction");
+  Work<&CInstance::gravity>("gravity");
   Plain<&CInstance::gravity_direction>("gravity_direction");
   ReadOnly<&CInstance::object_index>("object_index");
   ReadOnly<&CInstance::id>("id");
@@ -145,12 +167,12 @@ void RegisterInstanceVariables() {
   Plain<&CInstance::visible>("visible");
   Plain<&CInstance::persistent>("persistent");
   Plain<&CInstance::depth>("depth");
-  ReadOnly<&CInstance::bbox_left>("bbox_left");
-  ReadOnly<&CInstance::bbox_right>("bbox_right");
-  ReadOnly<&CInstance::bbox_top>("bbox_top");
-  ReadOnly<&CInstance::bbox_bottom>("bbox_bottom");
+  Register("bbox_left", &GetBoxSide<&InstanceBox::left>);
+  Register("bbox_right", &GetBoxSide<&InstanceBox::right>);
+  Register("bbox_top", &GetBoxSide<&InstanceBox::top>);
+  Register("bbox_bottom", &GetBoxSide<&InstanceBox::bottom>);
   Register("sprite_index", &GetField<&CInstance::sprite_index>, &SetThroughInteger<&CInstance::SetSpriteIndex>);
-  Plain<&CInstance::image_index>("image_index");
+  Work<&CInstance::image_index>("image_index");
   Register("image_single", &GetImageSingle, &SetImageSingle);
   Register("image_number", &GetImageNumber);
   Register("sprite_width", &GetSpriteWidth);
@@ -162,7 +184,7 @@ void RegisterInstanceVariables() {
   Through<&CInstance::image_angle, &CInstance::SetImageAngle>("image_angle");
   Plain<&CInstance::image_alpha>("image_alpha");
   Plain<&CInstance::image_blend>("image_blend");
-  Plain<&CInstance::image_speed>("image_speed");
+  Work<&CInstance::image_speed>("image_speed");
   Register("mask_index", &GetField<&CInstance::mask_index>, &SetThroughInteger<&CInstance::SetMaskIndex>);
   ReadOnly<&CInstance::path_index>("path_index");
   Through<&CInstance::path_position, &CInstance::SetPathPosition>("path_position");
@@ -171,7 +193,7 @@ void RegisterInstanceVariables() {
   Plain<&CInstance::path_scale>("path_scale");
   Plain<&CInstance::path_orientation>("path_orientation");
   Plain<&CInstance::path_endaction>("path_endaction");
-  Plain<&CInstance::timeline_index>("timeline_index");
+  Work<&CInstance::timeline_index>("timeline_index");
   Plain<&CInstance::timeline_position>("timeline_position");
   Plain<&CInstance::timeline_speed>("timeline_speed");
 }

@@ -15,7 +15,10 @@ namespace {
 
 constexpr int32_t kAll = -3, kNoOne = -4;
 
-BBoxRect BoxOf(const CInstance& i) { return {i.bbox_left, i.bbox_top, i.bbox_right, i.bbox_bottom}; }
+BBoxRect BoxOf(const CInstance& i) {
+  const InstanceBox& b = i.Box();
+  return {b.left, b.top, b.right, b.bottom};
+}
 
 SpritePlacement PlacementOf(const CInstance& i) {
   SpritePlacement at;
@@ -38,8 +41,9 @@ const CSprite* MaskSprite(const CInstance& i) {
 bool SpanMeets(double lo, double hi, int left, int right) { return hi >= left && lo < right + 1.0; }
 
 bool RectangleSpansMeet(const CInstance& i, double x1, double y1, double x2, double y2) {
-  return SpanMeets(std::min(x1, x2), std::max(x1, x2), i.bbox_left, i.bbox_right) &&
-         SpanMeets(std::min(y1, y2), std::max(y1, y2), i.bbox_top, i.bbox_bottom);
+  const InstanceBox& b = i.Box();
+  return SpanMeets(std::min(x1, x2), std::max(x1, x2), b.left, b.right) &&
+         SpanMeets(std::min(y1, y2), std::max(y1, y2), b.top, b.bottom);
 }
 
 BBoxRect RoundedRect(double x1, double y1, double x2, double y2) {
@@ -55,11 +59,9 @@ bool InstancesCollide(const CInstance& a, const CInstance& b, bool precise) {
   if (&a == &b || a.destroyed || b.destroyed) return false;
   // Boxes include their right and bottom edges; compared without adding, which would
   // overflow for boxes at the end of the range.
-  if (!(a.bbox_right >= b.bbox_left && b.bbox_right >= a.bbox_left && a.bbox_bottom >= b.bbox_top &&
-        b.bbox_bottom >= a.bbox_top)) {
-    return false;
-  }
-  if (!precise || (!a.preciseMask && !b.preciseMask)) return true;
+  const InstanceBox &ba = a.Box(), &bb = b.Box();
+  if (!(ba.right >= bb.left && bb.right >= ba.left && ba.bottom >= bb.top && bb.bottom >= ba.top)) return false;
+  if (!precise || (!ba.precise && !bb.precise)) return true;
   const CSprite* sa = MaskSprite(a);
   const CSprite* sb = MaskSprite(b);
   if (!sa || !sb) return false;
@@ -68,15 +70,16 @@ bool InstancesCollide(const CInstance& a, const CInstance& b, bool precise) {
 
 bool InstanceMeetsPoint(const CInstance& i, double px, double py, bool precise) {
   if (i.destroyed) return false;
-  if (!(px >= i.bbox_left && px < i.bbox_right + 1.0 && py >= i.bbox_top && py < i.bbox_bottom + 1.0)) return false;
-  if (!precise || !i.preciseMask) return true;
+  const InstanceBox& b = i.Box();
+  if (!(px >= b.left && px < b.right + 1.0 && py >= b.top && py < b.bottom + 1.0)) return false;
+  if (!precise || !b.precise) return true;
   const CSprite* s = MaskSprite(i);
   return s && CollidePoint(*s, PlacementOf(i), RoundToInt32(px), RoundToInt32(py));
 }
 
 bool InstanceMeetsRectangle(const CInstance& i, double x1, double y1, double x2, double y2, bool precise) {
   if (i.destroyed || !RectangleSpansMeet(i, x1, y1, x2, y2)) return false;
-  if (!precise || !i.preciseMask) return true;
+  if (!precise || !i.Box().precise) return true;
   const CSprite* s = MaskSprite(i);
   return s && CollideRectangle(*s, PlacementOf(i), BoxOf(i), RoundedRect(x1, y1, x2, y2));
 }
@@ -89,8 +92,9 @@ bool InstanceMeetsEllipse(const CInstance& i, double x1, double y1, double x2, d
   if (!RectangleSpansMeet(i, x1, y1, x2, y2)) return false;
   const BBoxRect r = RoundedRect(x1, y1, x2, y2);
   const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
-  const bool outsideX = !(cx >= i.bbox_left && cx < i.bbox_right + 1.0);
-  const bool outsideY = !(cy >= i.bbox_top && cy < i.bbox_bottom + 1.0);
+  const InstanceBox& b = i.Box();
+  const bool outsideX = !(cx >= b.left && cx < b.right + 1.0);
+  const bool outsideY = !(cy >= b.top && cy < b.bottom + 1.0);
   if (outsideX && outsideY) {
     // Only a corner of the box can reach into the ellipse.
     const double ecx = (r.left + r.right) / 2.0, ecy = (r.top + r.bottom) / 2.0;
@@ -99,12 +103,11 @@ bool InstanceMeetsEllipse(const CInstance& i, double x1, double y1, double x2, d
       const double u = (px - ecx) / rx, v = (py - ecy) / ry;
       return u * u + v * v <= 1.0;
     };
-    if (!inside(i.bbox_left, i.bbox_top) && !inside(i.bbox_right, i.bbox_top) &&
-        !inside(i.bbox_left, i.bbox_bottom) && !inside(i.bbox_right, i.bbox_bottom)) {
+    if (!inside(b.left, b.top) && !inside(b.right, b.top) && !inside(b.left, b.bottom) && !inside(b.right, b.bottom)) {
       return false;
     }
   }
-  if (!precise || !i.preciseMask) return true;
+  if (!precise || !b.precise) return true;
   const CSprite* s = MaskSprite(i);
   return s && CollideEllipse(*s, PlacementOf(i), BoxOf(i), r);
 }
@@ -117,7 +120,8 @@ bool InstanceMeetsLine(const CInstance& i, double x1, double y1, double x2, doub
     std::swap(xa, xb);
     std::swap(ya, yb);
   }
-  const double left = i.bbox_left, right = i.bbox_right + 1.0;
+  const InstanceBox& b = i.Box();
+  const double left = b.left, right = b.right + 1.0;
   if (xb != xa) {
     const double slope = (yb - ya) / (xb - xa);
     if (xa < left) {
@@ -129,9 +133,9 @@ bool InstanceMeetsLine(const CInstance& i, double x1, double y1, double x2, doub
       xb = right;
     }
   }
-  const double top = i.bbox_top, bottom = i.bbox_bottom + 1.0;
+  const double top = b.top, bottom = b.bottom + 1.0;
   if ((ya < top && yb < top) || (ya >= bottom && yb >= bottom)) return false;
-  if (!precise || !i.preciseMask) return true;
+  if (!precise || !b.precise) return true;
   const CSprite* s = MaskSprite(i);
   return s && CollideLine(*s, PlacementOf(i), BoxOf(i), RoundToInt32(xa), RoundToInt32(ya), RoundToInt32(xb),
                           RoundToInt32(yb));

@@ -21,7 +21,10 @@ struct Box {
   friend bool operator==(const Box&, const Box&) = default;
 };
 
-Box BoxOf(const CInstance& i) { return {i.bbox_left, i.bbox_top, i.bbox_right, i.bbox_bottom}; }
+Box BoxOf(const CInstance& i) {
+  const InstanceBox& b = i.Box();
+  return {b.left, b.top, b.right, b.bottom};
+}
 
 // Boxes include their right and bottom edges; compared without adding, which would
 // overflow for boxes at the end of the range.

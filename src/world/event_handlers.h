@@ -1,8 +1,7 @@
 #pragma once
-// How events resolve per object (parents included) during one pass over the room's
-// instances: each object's answer is worked out on first use and again after any
-// change to objects (ObjectsGeneration), so a pass pays for the parent walk once per
-// object instead of once per instance.
+// How events resolve per object (parents included): each object's answer is worked out
+// on first use and again after any change to objects (ObjectsGeneration), so the step
+// pays for the parent walk once per object and change instead of once per instance.
 
 #include <cstdint>
 #include <vector>
@@ -40,17 +39,21 @@ class PerObjectCache {
   std::vector<T> values_;
 };
 
-// FindEvent for one event type and number.
+// FindEvent for one event type and number. The answers of the numbers that event
+// lists cover are kept for the whole game (until objects change), shared by every pass.
 class EventHandlers {
  public:
-  EventHandlers(int32_t type, int32_t number) : type_(type), number_(number) {}
+  EventHandlers(int32_t type, int32_t number);
+  EventHandlers(const EventHandlers&) = delete;
+  EventHandlers& operator=(const EventHandlers&) = delete;
   FoundEvent For(int32_t object) {
-    return cache_.Get(object, [this](int32_t o) { return FindEvent(o, type_, number_); });
+    return cache_->Get(object, [this](int32_t o) { return FindEvent(o, type_, number_); });
   }
 
  private:
   int32_t type_, number_;
-  PerObjectCache<FoundEvent> cache_;
+  PerObjectCache<FoundEvent> own_;
+  PerObjectCache<FoundEvent>* cache_ = &own_;
 };
 
 }  // namespace hearth

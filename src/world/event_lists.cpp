@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/game_runtime.h"
+#include "world/event_handlers.h"
 #include "world/event_names.h"
 #include "world/object.h"
 #include "world/retired_code.h"
@@ -63,5 +64,20 @@ const std::vector<int32_t>& EventObjects(int32_t type, int32_t number) {
 }
 
 const std::vector<std::pair<int32_t, int32_t>>& CollisionPairs() { return Table().collisionPairs; }
+
+namespace {
+
+// The answers kept for the game, per event type and listed number.
+struct KeptHandlers {
+  std::array<std::array<PerObjectCache<FoundEvent>, kEventNumbersPerType>, kEventTypeCount> caches;
+};
+
+}  // namespace
+
+EventHandlers::EventHandlers(int32_t type, int32_t number) : type_(type), number_(number) {
+  if (type >= 0 && type < kEventTypeCount && number >= 0 && number < kEventNumbersPerType) {
+    cache_ = &RuntimePart<KeptHandlers>().caches[static_cast<size_t>(type)][static_cast<size_t>(number)];
+  }
+}
 
 }  // namespace hearth

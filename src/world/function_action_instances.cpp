@@ -8,6 +8,7 @@
 #include "world/action_support.h"
 #include "world/event_dispatch.h"
 #include "world/event_names.h"
+#include "world/instance_lists.h"
 #include "world/instance_ops.h"
 #include "world/named_function.h"
 #include "world/object.h"
@@ -60,6 +61,7 @@ void SpriteSet(Self self, int32_t sprite, double subimage, double speed) {
   if (!self.instance || !SetActionSprite(*self.instance, sprite)) return;
   if (subimage >= 0) self.instance->image_index = subimage;
   self.instance->image_speed = speed;
+  NoteStepWork(*self.instance);
 }
 
 void SpriteTransform(Self self, double xscale, double yscale, double angle, int32_t mirror) {

@@ -6,6 +6,7 @@
 #include "code/error_report.h"
 #include "code/random_generator.h"
 #include "world/action_support.h"
+#include "world/instance_lists.h"
 #include "world/motion.h"
 #include "world/motion_planning.h"
 #include "world/motion_potential.h"
@@ -90,10 +91,13 @@ void RegisterActionMotionFunctions() {
                 if (!self.instance) return;
                 self.instance->gravity_direction = RelativeValue(self.instance->gravity_direction, direction);
                 self.instance->gravity = RelativeValue(self.instance->gravity, amount);
+                NoteStepWork(*self.instance);
               }),
       Builtin("action_set_friction",
               [](Self self, double value) {
-                if (self.instance) self.instance->friction = RelativeValue(self.instance->friction, value);
+                if (!self.instance) return;
+                self.instance->friction = RelativeValue(self.instance->friction, value);
+                NoteStepWork(*self.instance);
               }),
       Builtin("action_move_point",
               [](Self self, double x, double y, double speed) {

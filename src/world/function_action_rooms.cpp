@@ -8,6 +8,7 @@
 #include "code/error_report.h"
 #include "world/action_support.h"
 #include "world/current_room.h"
+#include "world/instance_lists.h"
 #include "world/main_loop.h"
 #include "world/named_function.h"
 #include "world/room.h"
@@ -100,6 +101,7 @@ void RegisterActionRoomFunctions() {
                 if (!self.instance) return;
                 self.instance->timeline_index = timeline;
                 self.instance->timeline_position = position;
+                NoteStepWork(*self.instance);
               }),
       Builtin("action_set_timeline_position",
               [](Self self, int32_t position) {

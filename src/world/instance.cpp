@@ -6,6 +6,7 @@
 
 #include "code/conversions.h"
 #include "resources/sprite_list.h"
+#include "world/instance_lists.h"
 #include "world/object.h"
 
 namespace hearth {
@@ -32,12 +33,15 @@ void CInstance::SetPosition(double newX, double newY) {
   x = newX;
   y = newY;
   UpdateBoundingBox();
+  // A position that is not a number is motion work (the move rewrites it).
+  if (newX != newX || newY != newY) NoteStepWork(*this);
 }
 
 void CInstance::SetSpriteIndex(int32_t sprite) {
   sprite_index = sprite;
   if (std::floor(image_index) >= FrameCountOf(sprite)) image_index = 0;
   UpdateBoundingBox();
+  NoteStepWork(*this);
 }
 
 void CInstance::SetMaskIndex(int32_t mask) {
@@ -87,6 +91,12 @@ void CInstance::SetVSpeed(double value) {
   SpeedFromVector();
 }
 
+void CInstance::SetAlarm(int index, int32_t value) {
+  if (index < 0 || index >= kAlarmCount) return;
+  alarm[index] = value;
+  NoteStepWork(*this);
+}
+
 void CInstance::SetPathPosition(double value) { path_position = value >= 0 ? std::min(value, 1.0) : 0.0; }
 
 void CInstance::SetPathPositionPrevious(double value) {
@@ -97,6 +107,7 @@ void CInstance::VectorFromSpeed() {
   const double r = Radians(direction);
   hspeed = Snap(std::cos(r) * speed);
   vspeed = Snap(-std::sin(r) * speed);
+  NoteStepWork(*this);
 }
 
 void CInstance::SpeedFromVector() {
@@ -109,38 +120,94 @@ void CInstance::SpeedFromVector() {
     direction = d - 360.0 * std::floor(d / 360.0);
   }
   speed = Snap(std::sqrt(hspeed * hspeed + vspeed * vspeed));
+  NoteStepWork(*this);
+}
+
+namespace {
+
+// The instances whose boxes are out of date. Never freed: instances leave it as they
+// go, whenever that is.
+std::vector<const CInstance*>& StaleBoxes() {
+  static auto* list = new std::vector<const CInstance*>;
+  return *list;
+}
+
+uint64_t spriteChanges = 0;
+
+// Sprites are about to change: the boxes made from them as they are now are worked out,
+// and the change is counted (what animates depends on frame counts).
+[[maybe_unused]] const bool kBoxesFollowSprites = [] {
+  BeforeSpriteChange = [] {
+    ComputeStaleBoxes();
+    ++spriteChanges;
+  };
+  return true;
+}();
+
+}  // namespace
+
+CInstance::~CInstance() { LeaveStaleBoxes(); }
+
+void CInstance::LeaveStaleBoxes() const {
+  if (staleBox_ < 0) return;
+  std::vector<const CInstance*>& stale = StaleBoxes();
+  stale[static_cast<size_t>(staleBox_)] = stale.back();
+  stale[static_cast<size_t>(staleBox_)]->staleBox_ = staleBox_;
+  stale.pop_back();
+  staleBox_ = -1;
 }
 
 void CInstance::UpdateBoundingBox() {
   if (BoxChangeLog) BoxChangeLog->push_back(this);
+  if (staleBox_ >= 0) return;
+  std::vector<const CInstance*>& stale = StaleBoxes();
+  staleBox_ = static_cast<int32_t>(stale.size());
+  stale.push_back(this);
+}
+
+void CInstance::SetBox(const InstanceBox& box) {
+  LeaveStaleBoxes();
+  box_ = box;
+}
+
+uint64_t SpriteChanges() { return spriteChanges; }
+
+void ComputeStaleBoxes() {
+  std::vector<const CInstance*>& stale = StaleBoxes();
+  while (!stale.empty()) stale.back()->Box();
+}
+
+void CInstance::ComputeBox() const {
+  LeaveStaleBoxes();
+  InstanceBox& b = box_;
   const CSprite* s = SpriteGet(CollisionSprite());
   if (!s) {
-    bbox_left = bbox_top = bbox_right = bbox_bottom = -100000;
-    preciseMask = false;
+    b.left = b.top = b.right = b.bottom = -100000;
+    b.precise = false;
     return;
   }
   const BBoxRect& box = s->BBox();
   const double ox = s->XOrigin(), oy = s->YOrigin();
   const double sx = image_xscale, sy = image_yscale;
   if (image_angle == 0) {
-    bbox_left = RoundToInt32((box.left - ox) * sx + x);
-    bbox_right = RoundToInt32((box.right - ox + 1) * sx + x - 1);
-    if (bbox_right < bbox_left) std::swap(bbox_left, bbox_right);
-    bbox_top = RoundToInt32((box.top - oy) * sy + y);
-    bbox_bottom = RoundToInt32((box.bottom - oy + 1) * sy + y - 1);
-    if (bbox_bottom < bbox_top) std::swap(bbox_top, bbox_bottom);
+    b.left = RoundToInt32((box.left - ox) * sx + x);
+    b.right = RoundToInt32((box.right - ox + 1) * sx + x - 1);
+    if (b.right < b.left) std::swap(b.left, b.right);
+    b.top = RoundToInt32((box.top - oy) * sy + y);
+    b.bottom = RoundToInt32((box.bottom - oy + 1) * sy + y - 1);
+    if (b.bottom < b.top) std::swap(b.top, b.bottom);
   } else {
     const double l = std::min(box.left, box.right), rt = std::max(box.left, box.right);
-    const double t = std::min(box.top, box.bottom), b = std::max(box.top, box.bottom);
+    const double t = std::min(box.top, box.bottom), bt = std::max(box.top, box.bottom);
     const double ua = (l - ox) * sx, ub = (rt - ox + 1) * sx - 1;
-    const double va = (t - oy) * sy, vb = (b - oy + 1) * sy - 1;
+    const double va = (t - oy) * sy, vb = (bt - oy + 1) * sy - 1;
     const double c = std::cos(Radians(image_angle)), sn = std::sin(Radians(image_angle));
-    bbox_left = RoundToInt32(x + std::min(c * ua, c * ub) + std::min(sn * va, sn * vb));
-    bbox_right = RoundToInt32(x + std::max(c * ua, c * ub) + std::max(sn * va, sn * vb));
-    bbox_top = RoundToInt32(y + std::min(c * va, c * vb) - std::max(sn * ua, sn * ub));
-    bbox_bottom = RoundToInt32(y + std::max(c * va, c * vb) - std::min(sn * ua, sn * ub));
+    b.left = RoundToInt32(x + std::min(c * ua, c * ub) + std::min(sn * va, sn * vb));
+    b.right = RoundToInt32(x + std::max(c * ua, c * ub) + std::max(sn * va, sn * vb));
+    b.top = RoundToInt32(y + std::min(c * va, c * vb) - std::max(sn * ua, sn * ub));
+    b.bottom = RoundToInt32(y + std::max(c * va, c * vb) - std::min(sn * ua, sn * ub));
   }
-  preciseMask = s->Precise();
+  b.precise = s->Precise();
 }
 
 void SetInstanceObject(CInstance& inst, int32_t object) {
@@ -154,6 +221,8 @@ void SetInstanceObject(CInstance& inst, int32_t object) {
   inst.visible = o->visible;
   inst.persistent = o->persistent;
   inst.UpdateBoundingBox();
+  // The alarms it has now count for its new object.
+  RoomInstances().ListWork(&inst);
 }
 
 void CopyInstanceState(CInstance& t, const CInstance& s) {
@@ -169,7 +238,6 @@ void CopyInstanceState(CInstance& t, const CInstance& s) {
   t.image_blend = s.image_blend;
   t.mask_index = s.mask_index;
   t.depth = s.depth;
-  t.preciseMask = s.preciseMask;
   t.x = s.x;
   t.y = s.y;
   t.xstart = s.xstart;
@@ -183,10 +251,7 @@ void CopyInstanceState(CInstance& t, const CInstance& s) {
   t.gravity = s.gravity;
   t.hspeed = s.hspeed;
   t.vspeed = s.vspeed;
-  t.bbox_left = s.bbox_left;
-  t.bbox_top = s.bbox_top;
-  t.bbox_right = s.bbox_right;
-  t.bbox_bottom = s.bbox_bottom;
+  t.SetBox(s.Box());
   t.visible = s.visible;
   t.solid = s.solid;
   t.persistent = s.persistent;
@@ -208,6 +273,7 @@ void CopyInstanceState(CInstance& t, const CInstance& s) {
   t.creationCode = s.creationCode;
   t.pathOriginX = keepOriginX;
   t.pathOriginY = keepOriginY;
+  NoteStepWork(t);
 }
 
 }  // namespace hearth

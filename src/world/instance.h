@@ -2,10 +2,9 @@
 // CInstance: one live copy of an object in the current room, with its position,
 // motion, image, bounding box, alarms, path and time line state and its own variables.
 // Fields with side effects are changed through the setters below.
-// The step's phases decide from these fields, afresh in every step, which instances
-// have work in them (motion, time line, alarms, animation): nothing outside the
-// instance remembers that, so a field set directly (by game code, an action or a
-// loaded game) takes effect in the next phase that reads it.
+// The bounding box is worked out when it is read: the setters of what it depends on
+// only mark it out of date, and a sprite about to change brings every out-of-date box
+// up to date first, so a box is always the one the instance had when it last changed.
 
 #include <array>
 #include <cstdint>
@@ -18,9 +17,18 @@ namespace hearth {
 
 inline constexpr int kAlarmCount = 12;
 
+// An instance's bounding box, sides inclusive, and whether its sprite has precise masks.
+struct InstanceBox {
+  int32_t left = -100000, top = -100000, right = -100000, bottom = -100000;
+  bool precise = false;
+};
+
 class alignas(64) CInstance {
  public:
   CInstance(int32_t id, int32_t objectIndex) : id(id), object_index(objectIndex) {}
+  CInstance(const CInstance&) = delete;
+  CInstance& operator=(const CInstance&) = delete;
+  ~CInstance();
 
   // What every step reads comes first, in the first two cache lines, so that the
   // step's passes over the room touch as little memory as they can.
@@ -50,12 +58,10 @@ class alignas(64) CInstance {
   double image_alpha = 1;
   int32_t image_blend = 0xFFFFFF;
   int32_t mask_index = -1;
-  bool preciseMask = false;
   double xstart = 0, ystart = 0;
   double direction = 0;
   double speed = 0;
   double gravity_direction = 270;
-  int32_t bbox_left = -100000, bbox_top = -100000, bbox_right = -100000, bbox_bottom = -100000;
   bool solid = false;
   bool persistent = false;
   std::array<int32_t, kAlarmCount> alarm = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -68,6 +74,10 @@ class alignas(64) CInstance {
   double timeline_position = 0;
   double timeline_speed = 1;
   std::string creationCode;
+  // Kept by the room's lists: the place in the active list (-1 when not there) and the
+  // step work lists that hold the instance (see instance_lists.h).
+  int32_t roomSlot = -1;
+  uint8_t listedWork = 0;
 
   // Setters with side effects.
   void SetPosition(double newX, double newY);
@@ -83,20 +93,39 @@ class alignas(64) CInstance {
   void SetPathPosition(double value);
   void SetPathPositionPrevious(double value);
   int32_t GetAlarm(int index) const { return index >= 0 && index < kAlarmCount ? alarm[index] : -1; }
-  void SetAlarm(int index, int32_t value) {
-    if (index >= 0 && index < kAlarmCount) alarm[index] = value;
-  }
+  void SetAlarm(int index, int32_t value);
 
   // The sprite used for collisions: mask_index when set, else sprite_index.
   int32_t CollisionSprite() const { return mask_index >= 0 ? mask_index : sprite_index; }
+  // Marks the box out of date after a change to what it depends on.
   void UpdateBoundingBox();
+  // The box, worked out first when it is out of date.
+  const InstanceBox& Box() const {
+    if (staleBox_ >= 0) ComputeBox();
+    return box_;
+  }
+  // Sets the box as it is (a copied or loaded instance), up to date.
+  void SetBox(const InstanceBox& box);
   // hspeed/vspeed from direction and speed, and the reverse; each value snapped.
   void VectorFromSpeed();
   void SpeedFromVector();
+
+ private:
+  void ComputeBox() const;
+  void LeaveStaleBoxes() const;
+  mutable InstanceBox box_;
+  // Where the instance stands among the out-of-date boxes, or -1 when its box is
+  // up to date.
+  mutable int32_t staleBox_ = -1;
 };
 
-// While set, every instance whose bounding box is recomputed is appended here, so that
-// a spatial index over boxes can follow the instances that moved.
+// Works out every out-of-date box (before a sprite changes under them).
+void ComputeStaleBoxes();
+// How many times sprites have changed (made, changed or freed) in this process.
+uint64_t SpriteChanges();
+
+// While set, every instance whose bounding box changes is appended here, so that a
+// spatial index over boxes can follow the instances that moved.
 inline std::vector<CInstance*>* BoxChangeLog = nullptr;
 
 // Sets the object and, when it exists, the sprite, mask, depth, solid, visible and

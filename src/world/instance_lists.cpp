@@ -2,9 +2,13 @@
 
 #include "base/game_runtime.h"
 
+#include "resources/sprite_list.h"
 #include "world/object.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace hearth {
 
@@ -12,7 +16,131 @@ namespace {
 
 constexpr int32_t kMaxObjectIndex = 99999;
 
+constexpr uint8_t Bit(StepWorkKind kind) { return static_cast<uint8_t>(1u << kind); }
+
+// Whether the animation phase changes anything for the instance: a speed (not a
+// number included), an index at or past the last frame (any index without a sprite),
+// or a negative zero index, which adding 0 makes positive.
+bool Animates(const CInstance& i) {
+  if (i.image_speed != 0 || (i.image_index == 0 && std::signbit(i.image_index))) return true;
+  const CSprite* sprite = SpriteGet(i.sprite_index);
+  return std::floor(i.image_index) >= (sprite ? sprite->FrameCount() : 0);
+}
+
+bool Moves(const CInstance& i) {
+  // Friction, gravity, a path or a move; a position that is not a number is rewritten
+  // by the move.
+  return i.friction != 0 || i.gravity != 0 || i.path_index >= 0 || i.hspeed != 0 || i.vspeed != 0 || i.x != i.x ||
+         i.y != i.y;
+}
+
+bool HasAlarm(const CInstance& i) {
+  return std::any_of(i.alarm.begin(), i.alarm.end(), [](int32_t a) { return a >= 0; });
+}
+
+// StepWorkOf for the kinds not in known (which count as had).
+uint8_t WorkOf(const CInstance& i, uint8_t known) {
+  uint8_t work = known;
+  if (!(work & Bit(kMotionWork)) && Moves(i)) work |= Bit(kMotionWork);
+  if (i.timeline_index >= 0) work |= Bit(kTimeLineWork);
+  if (!(work & Bit(kAnimationWork)) && Animates(i)) work |= Bit(kAnimationWork);
+  if (!(work & Bit(kAlarmWork)) && HasAlarm(i)) work |= Bit(kAlarmWork);
+  return work;
+}
+
 }  // namespace
+
+uint8_t StepWorkOf(const CInstance& instance) { return WorkOf(instance, 0); }
+
+bool HasStepWork(const CInstance& instance, StepWorkKind kind) {
+  switch (kind) {
+    case kMotionWork:
+      return Moves(instance);
+    case kTimeLineWork:
+      return instance.timeline_index >= 0;
+    case kAnimationWork:
+      return Animates(instance);
+    default:
+      return HasAlarm(instance);
+  }
+}
+
+void NoteStepWork(CInstance& instance) {
+  if (WorkOf(instance, instance.listedWork) != instance.listedWork) RoomInstances().ListWork(&instance);
+}
+
+void InstanceLists::ListWork(CInstance* inst) {
+  const auto slot = static_cast<size_t>(inst->roomSlot);
+  if (inst->roomSlot < 0 || slot >= all_.size() || all_[slot] != inst) return;
+  const uint8_t work = StepWorkOf(*inst);
+  if ((work & Bit(kAlarmWork)) && inst->object_index >= 0 && inst->object_index <= kMaxObjectIndex) {
+    const auto object = static_cast<size_t>(inst->object_index);
+    if (alarmObjects_.size() <= object) alarmObjects_.resize(object + 1, 0);
+    alarmObjects_[object] = 1;
+  }
+  for (int k = 0; k < kStepWorkKinds; ++k) {
+    const uint8_t bit = Bit(static_cast<StepWorkKind>(k));
+    if (!(work & bit) || (inst->listedWork & bit)) continue;
+    WorkList& list = work_[k];
+    const auto at = std::upper_bound(list.items.begin(), list.items.end(), inst, [](const CInstance* a, const CInstance* b) {
+      return a->roomSlot < b->roomSlot;
+    });
+    list.items.insert(at, inst);
+    ++list.version;
+    inst->listedWork |= bit;
+  }
+}
+
+void InstanceLists::TidyWork(StepWorkKind kind) {
+  const uint8_t bit = Bit(kind);
+  WorkList& list = work_[kind];
+  std::erase_if(list.items, [kind, bit](CInstance* inst) {
+    if (HasStepWork(*inst, kind)) return false;
+    inst->listedWork &= static_cast<uint8_t>(~bit);
+    return true;
+  });
+  ++list.version;
+  if (kind == kAlarmWork) {
+    alarmObjects_.assign(alarmObjects_.size(), 0);
+    for (CInstance* inst : list.items) {
+      if (inst->object_index >= 0 && static_cast<size_t>(inst->object_index) < alarmObjects_.size()) {
+        alarmObjects_[static_cast<size_t>(inst->object_index)] = 1;
+      }
+    }
+  }
+}
+
+void InstanceLists::RebuildWork() {
+  for (WorkList& list : work_) {
+    list.items.clear();
+    ++list.version;
+  }
+  alarmObjects_.clear();
+  for (CInstance* inst : deactivated_) {
+    inst->roomSlot = -1;
+    inst->listedWork = 0;
+  }
+  for (size_t i = 0; i < all_.size(); ++i) {
+    all_[i]->roomSlot = static_cast<int32_t>(i);
+    all_[i]->listedWork = 0;
+    ListWork(all_[i]);
+  }
+  animationSprites_ = SpriteChanges();
+}
+
+void InstanceLists::PrepareWork(StepWorkKind kind) {
+  // A sprite that changed its frames changes which instances animate.
+  if (kind == kAnimationWork && animationSprites_ != SpriteChanges()) RebuildWork();
+#ifndef NDEBUG
+  const uint8_t bit = Bit(kind);
+  for (const CInstance* inst : all_) {
+    if (!(inst->listedWork & bit) && HasStepWork(*inst, kind)) {
+      std::fprintf(stderr, "instance %d has step work %d that no change listed\n", inst->id, static_cast<int>(kind));
+      std::abort();
+    }
+  }
+#endif
+}
 
 InstanceLists::InstanceLists(const InstanceLists& other) { *this = other; }
 
@@ -36,6 +164,8 @@ CInstance* InstanceLists::AddDeactivated(std::unique_ptr<CInstance> instance) {
   CInstance* inst = instance.get();
   owned_.push_back(std::move(instance));
   deactivated_.push_back(inst);
+  inst->roomSlot = -1;
+  inst->listedWork = 0;
   return inst;
 }
 
@@ -44,6 +174,9 @@ CInstance* InstanceLists::Add(std::unique_ptr<CInstance> instance) {
   owned_.push_back(std::move(instance));
   all_.push_back(inst);
   AddToObjectLists(inst);
+  inst->roomSlot = static_cast<int32_t>(all_.size() - 1);
+  inst->listedWork = 0;
+  ListWork(inst);
   return inst;
 }
 
@@ -72,6 +205,7 @@ void InstanceLists::RebuildObjectLists() {
   for (auto& list : byObject_) list.clear();
   for (auto& list : exact_) list.clear();
   for (CInstance* inst : all_) AddToObjectLists(inst);
+  RebuildWork();
 }
 
 void InstanceLists::RemoveDestroyed() {
@@ -108,6 +242,7 @@ void InstanceLists::SortByDepth() {
     if (all_[i]->depth > all_[i - 1]->depth) {
       std::stable_sort(all_.begin(), all_.end(), [](CInstance* a, CInstance* b) { return a->depth > b->depth; });
       firstHint_ = secondHint_ = 0;
+      RebuildWork();
       return;
     }
   }
@@ -120,6 +255,11 @@ void InstanceLists::Clear() {
   exact_.clear();
   owned_.clear();
   firstHint_ = secondHint_ = 0;
+  for (WorkList& list : work_) {
+    list.items.clear();
+    ++list.version;
+  }
+  alarmObjects_.clear();
 }
 
 const std::vector<CInstance*>& InstanceLists::OfObject(int32_t objectIndex) const {
@@ -157,6 +297,10 @@ InstanceLists& RoomInstances() {
   return s.current ? *s.current : s.none;
 }
 
-void SetRoomInstances(InstanceLists* lists) { RuntimePart<RoomInstancesState>().current = lists; }
+void SetRoomInstances(InstanceLists* lists) {
+  RuntimePart<RoomInstancesState>().current = lists;
+  // Its instances may have changed while other lists were current.
+  RoomInstances().RebuildWork();
+}
 
 }  // namespace hearth

@@ -2,6 +2,8 @@
 // The current room's instances: the room order list and, per object, the instances of
 // that object and of every object that has it as an ancestor.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,6 +11,19 @@
 #include "world/instance.h"
 
 namespace hearth {
+
+// Work a step does only for some instances. Each kind has a list of the instances that
+// have it, in room order, so that its phase passes over those alone: an instance joins
+// when a change gives it the work (NoteStepWork) and leaves when its phase finds it
+// without.
+enum StepWorkKind : uint8_t { kMotionWork, kTimeLineWork, kAnimationWork, kAlarmWork, kStepWorkKinds };
+
+// The kinds of work the instance has now, one bit (1 << kind) each.
+uint8_t StepWorkOf(const CInstance& instance);
+bool HasStepWork(const CInstance& instance, StepWorkKind kind);
+// After a change that may give an active instance of the current room work: it joins
+// the lists of the work it has.
+void NoteStepWork(CInstance& instance);
 
 class InstanceLists {
  public:
@@ -46,6 +61,29 @@ class InstanceLists {
   // Stable sort of the active list into decreasing depth.
   void SortByDepth();
 
+  // Calls visit(instance) for the instances listed for the work among the first `count`
+  // of the active list (count taken at the start), in room order: those a walk by
+  // position over the active list would find with the work, also when instances gain
+  // the work, come or go, or the list is reordered on the way.
+  template <class Visit>
+  void ForEachWorking(StepWorkKind kind, Visit&& visit);
+  // Whether any instance is listed for the work.
+  bool AnyWorking(StepWorkKind kind) {
+    PrepareWork(kind);
+    return !work_[kind].items.empty();
+  }
+  // Puts an active instance in the lists of the work it has (and nothing else).
+  void ListWork(CInstance* instance);
+  // Drops the listed instances that no longer have the work.
+  void TidyWork(StepWorkKind kind);
+  // Lists the work of every active instance afresh.
+  void RebuildWork();
+  // Whether an instance of exactly that object may have an alarm set (false means
+  // none has).
+  bool MayHaveAlarms(int32_t object) const {
+    return object >= 0 && static_cast<size_t>(object) < alarmObjects_.size() && alarmObjects_[object];
+  }
+
   // The instance with this id, or nullptr (FindInstanceById's two remembered
   // positions live here; they are only hints, checked on every use).
   CInstance* FindById(int32_t id, bool forWriting);
@@ -57,9 +95,46 @@ class InstanceLists {
   std::vector<std::vector<CInstance*>> exact_;
   std::vector<CInstance*> deactivated_;
   void AddToObjectLists(CInstance* inst);
+  // Brings the list up to date with sprite changes and, in checked builds, makes sure
+  // no instance with the work is missing.
+  void PrepareWork(StepWorkKind kind);
+
+  struct WorkList {
+    std::vector<CInstance*> items;  // by roomSlot
+    uint64_t version = 0;           // changes whenever items gain or move
+  };
+  std::array<WorkList, kStepWorkKinds> work_;
+  std::vector<unsigned char> alarmObjects_;
+  // The sprite changes counted when the animation list was last made.
+  uint64_t animationSprites_ = 0;
   size_t firstHint_ = 0;
   size_t secondHint_ = 0;
 };
+
+template <class Visit>
+void InstanceLists::ForEachWorking(StepWorkKind kind, Visit&& visit) {
+  PrepareWork(kind);
+  const WorkList& list = work_[kind];
+  const size_t count = all_.size();
+  uint64_t version = list.version;
+  size_t at = 0, nextSlot = 0;
+  for (;;) {
+    if (list.version != version) {
+      version = list.version;
+      at = static_cast<size_t>(std::lower_bound(list.items.begin(), list.items.end(), nextSlot,
+                                                [](const CInstance* i, size_t slot) {
+                                                  return static_cast<size_t>(i->roomSlot) < slot;
+                                                }) -
+                               list.items.begin());
+    }
+    if (at >= list.items.size()) return;
+    CInstance* inst = list.items[at++];
+    const auto slot = static_cast<size_t>(inst->roomSlot);
+    if (slot >= count) return;
+    nextSlot = slot + 1;
+    visit(inst);
+  }
+}
 
 // The current room's lists: those of the running room, or a list of their own when no
 // room runs (code evaluated outside a game, tests).

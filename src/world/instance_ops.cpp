@@ -211,7 +211,8 @@ void DeactivateObject(Self self, Other other, int32_t target) {
 // Outside the region: by the bounding box with a sprite or mask, else by position.
 bool Outside(const CInstance& i, double left, double top, double width, double height) {
   if (SpriteExists(i.CollisionSprite())) {
-    return !(left <= i.bbox_right && left + width >= i.bbox_left && top <= i.bbox_bottom && top + height >= i.bbox_top);
+    const InstanceBox& b = i.Box();
+    return !(left <= b.right && left + width >= b.left && top <= b.bottom && top + height >= b.top);
   }
   return !(left <= i.x && i.x <= left + width && top <= i.y && i.y <= top + height);
 }

@@ -40,10 +40,10 @@ int Steps(double maxdist) { return maxdist > 0 ? RoundToInt32(maxdist) : 1000; }
 
 double BoxDistance(const CInstance& a, const CInstance& b) {
   double dx = 0, dy = 0;
-  if (b.bbox_left > a.bbox_right) dx = b.bbox_left - a.bbox_right;
-  if (a.bbox_left > b.bbox_right) dx = a.bbox_left - b.bbox_right;
-  if (b.bbox_top > a.bbox_bottom) dy = b.bbox_top - a.bbox_bottom;
-  if (a.bbox_top > b.bbox_bottom) dy = a.bbox_top - b.bbox_bottom;
+  if (b.Box().left > a.Box().right) dx = b.Box().left - a.Box().right;
+  if (a.Box().left > b.Box().right) dx = a.Box().left - b.Box().right;
+  if (b.Box().top > a.Box().bottom) dy = b.Box().top - a.Box().bottom;
+  if (a.Box().top > b.Box().bottom) dy = a.Box().top - b.Box().bottom;
   return std::sqrt(dx * dx + dy * dy);
 }
 
@@ -78,10 +78,10 @@ bool PlaceSnapped(const CInstance& inst, double hsnap, double vsnap) {
 void MoveRandom(CInstance& inst, double hsnap, double vsnap) {
   double xlow = 0, xhigh = RoomWidth(), ylow = 0, yhigh = RoomHeight();
   if (SpriteExists(inst.CollisionSprite())) {
-    xlow = R(inst.x - inst.bbox_left);
-    xhigh = R(inst.x + RoomWidth() - inst.bbox_right);
-    ylow = R(inst.y - inst.bbox_top);
-    yhigh = R(inst.y + RoomHeight() - inst.bbox_bottom);
+    xlow = R(inst.x - inst.Box().left);
+    xhigh = R(inst.x + RoomWidth() - inst.Box().right);
+    ylow = R(inst.y - inst.Box().top);
+    yhigh = R(inst.y + RoomHeight() - inst.Box().bottom);
   }
   const double hs = R(hsnap), vs = R(vsnap);
   auto pick = [](double low, double high, double snap) {
@@ -191,10 +191,10 @@ void WrapAroundRoom(CInstance& inst, bool hor, bool vert) {
 
 double DistanceToPoint(const CInstance& inst, double px, double py) {
   double dx = 0, dy = 0;
-  if (px > inst.bbox_right) dx = px - inst.bbox_right;
-  if (px < inst.bbox_left) dx = px - inst.bbox_left;
-  if (py > inst.bbox_bottom) dy = py - inst.bbox_bottom;
-  if (py < inst.bbox_top) dy = py - inst.bbox_top;
+  if (px > inst.Box().right) dx = px - inst.Box().right;
+  if (px < inst.Box().left) dx = px - inst.Box().left;
+  if (py > inst.Box().bottom) dy = py - inst.Box().bottom;
+  if (py < inst.Box().top) dy = py - inst.Box().top;
   return std::sqrt(dx * dx + dy * dy);
 }
 

@@ -63,8 +63,9 @@ void CGrid::SetRectangle(double x1, double y1, double x2, double y2, int32_t val
 
 void CGrid::AddInstance(const CInstance& inst, bool precise) {
   int32_t h1, h2, v1, v2;
-  CellRange(inst.bbox_left, inst.bbox_right, left, cellWidth, hcells, h1, h2);
-  CellRange(inst.bbox_top, inst.bbox_bottom, top, cellHeight, vcells, v1, v2);
+  const InstanceBox& box = inst.Box();
+  CellRange(box.left, box.right, left, cellWidth, hcells, h1, h2);
+  CellRange(box.top, box.bottom, top, cellHeight, vcells, v1, v2);
   for (int32_t h = h1; h <= h2; ++h) {
     for (int32_t v = v1; v <= v2; ++v) {
       int32_t& cell = cells[static_cast<size_t>(v) + static_cast<size_t>(h) * vcells];

@@ -219,17 +219,7 @@ bool DeleteObject(int32_t index) {
   return true;
 }
 
-namespace {
-
-std::uint64_t& Generation() {
-  static std::uint64_t generation = 0;
-  return generation;
-}
-
-}  // namespace
-
-void ObjectsChanged() { ++Generation(); }
-std::uint64_t ObjectsGeneration() { return Generation(); }
+void ObjectsChanged() { ++objects_generation::value; }
 
 bool IsAncestor(int32_t object, int32_t candidate) {
   int32_t steps = ObjectCount() + 1;

@@ -114,7 +114,10 @@ bool IsAncestor(int32_t object, int32_t candidate);
 // Called whenever an object's events or parent or the object list change; the
 // generation tells holders of anything derived from the objects that it is stale.
 void ObjectsChanged();
-std::uint64_t ObjectsGeneration();
+namespace objects_generation {
+inline std::uint64_t value = 0;
+}
+inline std::uint64_t ObjectsGeneration() { return objects_generation::value; }
 
 // Events.
 CEvent* GetEvent(int32_t object, int32_t type, int32_t number);  // none when it has no actions
@@ -133,7 +136,5 @@ bool HasEventOfType(int32_t object, int32_t type);
 // Whatever remembers how events resolve (parents included) checks the generation and
 // resolves again after a change: every change to objects, their parents or their
 // events calls ObjectsChanged.
-void ObjectsChanged();
-std::uint64_t ObjectsGeneration();
 
 }  // namespace hearth

@@ -5,6 +5,7 @@
 
 #include "resources/path.h"
 #include "world/instance.h"
+#include "world/instance_lists.h"
 
 namespace hearth {
 
@@ -22,6 +23,11 @@ void PathStart(CInstance& inst, int32_t path, bool relative, int32_t endaction, 
                double speed) {
   inst.path_index = path;
   if (path < 0) return;
+  // Whatever happens below, a path followed from here on is motion work.
+  struct Note {
+    CInstance& inst;
+    ~Note() { NoteStepWork(inst); }
+  } note{inst};
   const CPath* p = FollowablePath(path);
   if (!p) {
     inst.path_index = -1;

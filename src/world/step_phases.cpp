@@ -29,10 +29,9 @@ struct Box {
 // its position.
 void Examine(const CInstance& inst, const Box& box, bool& outside, bool& crossing) {
   if (SpriteExists(inst.CollisionSprite())) {
-    outside = inst.bbox_right < box.left || box.right < inst.bbox_left || inst.bbox_bottom < box.top ||
-              box.bottom < inst.bbox_top;
-    crossing = inst.bbox_left < box.left || box.right < inst.bbox_right || inst.bbox_top < box.top ||
-               box.bottom < inst.bbox_bottom;
+    const InstanceBox& b = inst.Box();
+    outside = b.right < box.left || box.right < b.left || b.bottom < box.top || box.bottom < b.top;
+    crossing = b.left < box.left || box.right < b.right || b.top < box.top || box.bottom < b.bottom;
   } else {
     outside = inst.x < box.left || inst.x > box.right || inst.y < box.top || inst.y > box.bottom;
     crossing = outside;
@@ -56,13 +55,6 @@ void RunOtherEvent(int32_t number, Test test) {
   }
 }
 
-// Whether the plain part of motion would change anything: friction, gravity, a path
-// to follow or a move. (A position that is not a number is rewritten by the move.)
-bool HasMotion(const CInstance& inst) {
-  return inst.friction != 0 || inst.gravity != 0 || inst.path_index >= 0 || inst.hspeed != 0 ||
-         inst.vspeed != 0 || inst.x != inst.x || inst.y != inst.y;
-}
-
 }  // namespace
 
 void StorePreviousPositions() {
@@ -74,10 +66,16 @@ void StorePreviousPositions() {
 }
 
 void StepAlarms() {
+  InstanceLists& room = RoomInstances();
+  // Objects none of whose instances has an alarm set are passed over; with no alarm set
+  // at all no event can run.
+  room.TidyWork(kAlarmWork);
+  if (!room.AnyWorking(kAlarmWork)) return;
   for (int32_t n = 0; n < kAlarmCount; ++n) {
     EventHandlers handlers(ev_alarm, n);
     for (int32_t object : EventObjects(ev_alarm, n)) {
-      const auto& list = RoomInstances().OfExactObject(object);
+      if (!room.MayHaveAlarms(object)) continue;
+      const auto& list = room.OfExactObject(object);
       const size_t count = list.size();
       for (size_t i = 0; i < count && i < list.size(); ++i) {
         CInstance* inst = list[i];
@@ -103,15 +101,14 @@ void ApplyFrictionGravity(CInstance& inst) {
 }
 
 void StepMotion() {
-  const auto& list = RoomInstances().All();
-  const size_t count = list.size();
-  for (size_t i = 0; i < count && i < list.size(); ++i) {
-    CInstance* inst = list[i];
-    if (!HasMotion(*inst)) continue;
+  InstanceLists& room = RoomInstances();
+  room.ForEachWorking(kMotionWork, [](CInstance* inst) {
+    if (!HasStepWork(*inst, kMotionWork)) return;
     ApplyFrictionGravity(*inst);
     if (PathAdvance(*inst)) PerformInstanceEvent(inst, inst, ev_other, kEndOfPath);
     inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
-  }
+  });
+  room.TidyWork(kMotionWork);
 }
 
 void OutsideAndBoundaryEvents() {
@@ -147,11 +144,9 @@ void OutsideAndBoundaryEvents() {
 
 void AnimateInstances() {
   EventHandlers handlers(ev_other, kAnimationEnd);
-  const auto& list = RoomInstances().All();
-  const size_t count = list.size();
-  for (size_t i = 0; i < count && i < list.size(); ++i) {
-    CInstance* inst = list[i];
-    if (inst->destroyed) continue;
+  InstanceLists& room = RoomInstances();
+  room.ForEachWorking(kAnimationWork, [&](CInstance* inst) {
+    if (inst->destroyed) return;
     inst->image_index += inst->image_speed;
     const CSprite* sprite = SpriteGet(inst->sprite_index);
     const int frames = sprite ? sprite->FrameCount() : 0;
@@ -159,7 +154,8 @@ void AnimateInstances() {
       inst->image_index -= frames;
       PerformResolvedEvent(inst, inst, handlers.For(inst->object_index), ev_other, kAnimationEnd);
     }
-  }
+  });
+  room.TidyWork(kAnimationWork);
 }
 
 }  // namespace hearth

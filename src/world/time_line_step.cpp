@@ -10,14 +10,12 @@
 namespace hearth {
 
 void StepTimeLines() {
-  const auto& list = RoomInstances().All();
-  const size_t count = list.size();
-  for (size_t i = 0; i < count && i < list.size(); ++i) {
-    CInstance* inst = list[i];
-    if (inst->destroyed || inst->timeline_index < 0) continue;
+  InstanceLists& room = RoomInstances();
+  room.ForEachWorking(kTimeLineWork, [](CInstance* inst) {
+    if (inst->destroyed || inst->timeline_index < 0) return;
     const int32_t index = inst->timeline_index;
     CTimeLine* timeLine = TimeLines().Get(index);
-    if (!timeLine) continue;
+    if (!timeLine) return;
     const int first = timeLine->MomentIndexAtOrAfter(inst->timeline_position);
     inst->timeline_position += inst->timeline_speed;
     // The range is fixed before any moment runs: a moment that moves the position
@@ -40,7 +38,8 @@ void StepTimeLines() {
       context.eventType = saved.eventType;
       context.eventNumber = saved.eventNumber;
     }
-  }
+  });
+  room.TidyWork(kTimeLineWork);
 }
 
 }  // namespace hearth

@@ -112,9 +112,9 @@ TEST_F(SaveTest, InstanceRecordKeepsEveryField) {
   CInstance source(100123, player);
   int32_t n = 1;
   double r = 0.5;
-  for (int32_t* f : {&source.sprite_index, &source.image_blend, &source.mask_index, &source.bbox_left,
-                     &source.bbox_right, &source.bbox_top, &source.bbox_bottom, &source.path_index,
-                     &source.path_endaction, &source.timeline_index})
+  InstanceBox box;
+  for (int32_t* f : {&source.sprite_index, &source.image_blend, &source.mask_index, &box.left, &box.right, &box.top,
+                     &box.bottom, &source.path_index, &source.path_endaction, &source.timeline_index})
     *f = ++n;
   for (double* f : {&source.image_index, &source.image_speed, &source.image_xscale, &source.image_yscale,
                     &source.image_angle, &source.image_alpha, &source.depth, &source.x, &source.y, &source.xstart,
@@ -125,7 +125,8 @@ TEST_F(SaveTest, InstanceRecordKeepsEveryField) {
                     &source.timeline_speed})
     *f = (r += 1.25);
   for (size_t i = 0; i < source.alarm.size(); ++i) source.alarm[i] = static_cast<int32_t>(i * 3);
-  source.preciseMask = source.solid = source.persistent = source.destroyed = source.deactivated = true;
+  box.precise = source.solid = source.persistent = source.destroyed = source.deactivated = true;
+  source.SetBox(box);
   source.visible = false;
   source.creationCode = "x = 1;";
   source.localVariables.SetValue(kFirstUserVariableId, 70000, RValue("deep"));
@@ -140,7 +141,7 @@ TEST_F(SaveTest, InstanceRecordKeepsEveryField) {
   EXPECT_EQ(again.Bytes(), s.Bytes());
   EXPECT_EQ(copy->id, 100123);
   EXPECT_EQ(copy->object_index, player);
-  EXPECT_EQ(copy->bbox_left, source.bbox_left);  // taken from the record, not recomputed
+  EXPECT_EQ(copy->Box().left, box.left);  // taken from the record, not recomputed
   EXPECT_EQ(copy->pathOriginY, source.pathOriginY);
   EXPECT_EQ(copy->alarm, source.alarm);
   EXPECT_FALSE(copy->visible);

@@ -310,8 +310,8 @@ TEST_F(WorldTest, InstanceFieldsKeepSpeedAndDirectionCoupled) {
   EXPECT_EQ(i.GetAlarm(11), -1);
   // No sprite: the box is far away.
   i.UpdateBoundingBox();
-  EXPECT_EQ(i.bbox_left, -100000);
-  EXPECT_EQ(i.bbox_bottom, -100000);
+  EXPECT_EQ(i.Box().left, -100000);
+  EXPECT_EQ(i.Box().bottom, -100000);
 }
 
 TEST_F(WorldTest, RunErrorHeadingsNameTheEvent) {

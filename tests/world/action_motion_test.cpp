@@ -122,7 +122,7 @@ TEST_F(ActionMotionTest, SetSpriteScalesOnlyAnExistingSprite) {
   EXPECT_EQ(inst->sprite_index, sprite);
   EXPECT_EQ(inst->image_xscale, 2);
   EXPECT_EQ(inst->image_yscale, 2);
-  EXPECT_GT(inst->bbox_right, 7);  // the box follows the scale
+  EXPECT_GT(inst->Box().right, 7);  // the box follows the scale
   Act(inst, "action_set_sprite", {sprite, 0});  // 0: the scale stays
   EXPECT_EQ(inst->image_xscale, 2);
   Act(inst, "action_set_sprite", {sprite + 5, 3});

@@ -238,11 +238,11 @@ TEST_F(BuiltinVariableTable, PositionAndImageSideEffects) {
   const int32_t twoFrames = AddSprite(2);
   const int32_t fiveFrames = AddSprite(5);
   ASSERT_EQ(Do("sprite_index = " + std::to_string(fiveFrames) + ";"), "");
-  const int32_t left = self->bbox_left;
+  const int32_t left = self->Box().left;
   ASSERT_EQ(Do("x = 10;"), "");
-  EXPECT_EQ(self->bbox_left, left + 10);  // the box follows at once
+  EXPECT_EQ(self->Box().left, left + 10);  // the box follows at once
   ASSERT_EQ(Do("xprevious = 50; yprevious = 50;"), "");
-  EXPECT_EQ(self->bbox_left, left + 10);
+  EXPECT_EQ(self->Box().left, left + 10);
   ASSERT_EQ(Do("image_xscale = 2;"), "");
   EXPECT_EQ(Real("sprite_width"), 8);
   EXPECT_EQ(Real("sprite_height"), 6);
@@ -255,7 +255,7 @@ TEST_F(BuiltinVariableTable, PositionAndImageSideEffects) {
   ASSERT_EQ(Do("sprite_index = 99;"), "");  // no such sprite
   EXPECT_EQ(Real("image_number"), 0);
   EXPECT_EQ(Real("sprite_width"), 0);
-  EXPECT_EQ(self->bbox_left, -100000);
+  EXPECT_EQ(self->Box().left, -100000);
 
   ASSERT_EQ(Do("image_speed = 1; image_single = 2;"), "");
   EXPECT_EQ(self->image_index, 2);

@@ -31,7 +31,7 @@ TEST_F(CollisionQueryTest, PointOnTheBoxEdges) {
 
 TEST_F(CollisionQueryTest, PreciseMasksOnlyWhenAskedAndWanted) {
   CInstance* d = AddInstance(ObjectWithSprite(diagonal_), 0, 0);
-  ASSERT_TRUE(d->preciseMask);
+  ASSERT_TRUE(d->Box().precise);
   EXPECT_TRUE(InstanceMeetsPoint(*d, 3, 0, false));
   EXPECT_FALSE(InstanceMeetsPoint(*d, 3, 0, true));
   EXPECT_TRUE(InstanceMeetsPoint(*d, 2, 2, true));
@@ -49,7 +49,7 @@ TEST_F(CollisionQueryTest, ScaledAndRotatedMasks) {
   CInstance* d = AddInstance(ObjectWithSprite(diagonal_), 20, 20);
   d->SetImageXScale(2);
   d->SetImageYScale(2);  // the diagonal now runs from (20, 20) to (27, 27)
-  EXPECT_EQ(d->bbox_right, 27);
+  EXPECT_EQ(d->Box().right, 27);
   EXPECT_TRUE(InstanceMeetsPoint(*d, 26, 26, true));
   EXPECT_FALSE(InstanceMeetsPoint(*d, 26, 21, true));
   d->SetImageAngle(90);  // turned about its origin: the diagonal runs up and to the right
@@ -127,14 +127,14 @@ TEST_F(CollisionQueryTest, NumbersBeyondTheIntegers) {
   }
 
   CInstance* far = AddInstance(first, 1e10, -1e10);
-  EXPECT_EQ(far->bbox_left, INT32_MAX);
-  EXPECT_EQ(far->bbox_right, INT32_MAX);
-  EXPECT_EQ(far->bbox_top, INT32_MIN);
-  EXPECT_EQ(far->bbox_bottom, INT32_MIN);
+  EXPECT_EQ(far->Box().left, INT32_MAX);
+  EXPECT_EQ(far->Box().right, INT32_MAX);
+  EXPECT_EQ(far->Box().top, INT32_MIN);
+  EXPECT_EQ(far->Box().bottom, INT32_MIN);
   EXPECT_FALSE(InstancesCollide(*far, *i, false));
   EXPECT_FALSE(InstancesCollide(*i, *far, false));
   CInstance* lost = AddInstance(first, nan, 0);
-  EXPECT_EQ(lost->bbox_left, 0);
+  EXPECT_EQ(lost->Box().left, 0);
   CInstance* d = AddInstance(ObjectWithSprite(diagonal_), 0, 0);
   d->image_index = nan;
   EXPECT_TRUE(InstanceMeetsPoint(*d, 2, 2, true));

@@ -2,6 +2,7 @@
 
 #include "code/builtin.h"
 #include "world/instance.h"
+#include "world/instance_lists.h"
 
 namespace hearth::test {
 
@@ -27,12 +28,14 @@ void Log(const RValue& word) {
               [](Self self, int32_t timeline, double speed) {
                 self.instance->timeline_index = timeline;
                 self.instance->timeline_speed = speed;
+                NoteStepWork(*self.instance);
               }),
       Builtin("test_persistent", [](Self self, double persistent) { self.instance->persistent = persistent > 0.5; }),
       Builtin("test_image",
               [](Self self, double index, double speed) {
                 self.instance->image_index = index;
                 self.instance->image_speed = speed;
+                NoteStepWork(*self.instance);
               }),
       Builtin("test_motion",
               [](Self self, double hspeed, double vspeed) {

@@ -161,7 +161,7 @@ TEST_F(WallTest, PlaceFreeSeesOnlySolidsAndPlaceEmptyEverything) {
   EXPECT_EQ(Eval(mover_, "instance_place(50, 65, " + std::to_string(other->object_index) + ")"), other->id);
   EXPECT_EQ(Eval(mover_, "place_meeting(50, 50, -1)"), 0);
   EXPECT_EQ(mover_->x, 50);  // the tests put it back
-  EXPECT_EQ(mover_->bbox_left, 50);
+  EXPECT_EQ(mover_->Box().left, 50);
 }
 
 TEST_F(WallTest, MoveRandomInAFullRoomStays) {

@@ -1,0 +1,1 @@
+timeline_index = tl_first;

@@ -1,0 +1,2 @@
+steps = 0;
+image_speed = 0;

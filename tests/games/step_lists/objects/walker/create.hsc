@@ -1,0 +1,1 @@
+path_start(pth_short, 2, 0, false);

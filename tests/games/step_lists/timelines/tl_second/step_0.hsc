@@ -1,0 +1,1 @@
+show_debug_message("tl_second of " + string(id));
