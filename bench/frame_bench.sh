@@ -70,7 +70,8 @@ median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print (NR 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 # Runs the named programs ROUNDS times interleaved at size $n and sets med[name] to each
-# median. The programs are the functions run_NAME.
+# median; every run's figure goes to $work/runs, to show the spread. The programs are the
+# functions run_NAME.
 declare -A med
 interleaved() {  # names...
   local names=("$@") k=${#@} r i name
@@ -81,7 +82,10 @@ interleaved() {  # names...
       all[$name]+="$("run_$name") "
     done
   done
-  for name in "${names[@]}"; do med[$name]=$(median <<< "${all[$name]}"); done
+  for name in "${names[@]}"; do
+    med[$name]=$(median <<< "${all[$name]}")
+    echo "$name N=$n: $(tr ' ' '\n' <<< "${all[$name]}" | grep . | sort -g | tr '\n' ' ')" >> "$work/runs"
+  done
 }
 run_hearth_instances() { BENCH_N=$n per_frame hearth "$hearth" --no-pace "$here/instances/hearth"; }
 run_love_instances() { BENCH_N=$n per_frame love love "$here/instances/love"; }
@@ -133,6 +137,9 @@ if [[ -n "${counts_sprites// /}" ]]; then
     echo
   done
 fi
+echo
+echo "every run, ms per frame (lowest first):"
+cat "$work/runs"
 echo
 [[ -n "$other" ]] && echo "other: $other"
 sort -u "$work/renderer"
