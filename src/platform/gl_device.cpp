@@ -442,6 +442,22 @@ GLenum ModeOf(Batch b) {
   }
 }
 
+// Fills the bound draw framebuffer (the window, clientWidth x clientHeight) with the
+// window colour where the region's picture will not land; when the picture covers the
+// whole window there is nothing to fill. Clears ignore the viewport.
+void ClearWindowAround(int clientWidth, int clientHeight, GlRect region, GlRect dest, uint32_t windowArgb) {
+  const Device& d = D();
+  const bool regionInside = region.x >= 0 && region.y >= 0 && region.w > 0 && region.h > 0 &&
+                            region.x + region.w <= d.backWidth && region.y + region.h <= d.backHeight;
+  const bool coversWindow = dest.w > 0 && dest.h > 0 && dest.x <= 0 && dest.y <= 0 &&
+                            dest.x + dest.w >= clientWidth && dest.y + dest.h >= clientHeight;
+  if (regionInside && coversWindow) return;
+  glClearColor(static_cast<float>((windowArgb >> 16) & 0xFF) / 255.0f,
+               static_cast<float>((windowArgb >> 8) & 0xFF) / 255.0f, static_cast<float>(windowArgb & 0xFF) / 255.0f,
+               1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void (*g_queuedDrawFlush)() = nullptr;
 
 inline void FlushQueuedDraws() {
@@ -760,19 +776,15 @@ void GlCompose(int clientWidth, int clientHeight, GlRect region, GlRect dest, ui
   Device& d = D();
   if (!d.context) return;
   GlFlush();
+  // Neither the clear nor the blit looks at the viewport, which stays as drawing needs it.
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glViewport(0, 0, clientWidth, clientHeight);
-  glClearColor(static_cast<float>((windowArgb >> 16) & 0xFF) / 255.0f,
-               static_cast<float>((windowArgb >> 8) & 0xFF) / 255.0f, static_cast<float>(windowArgb & 0xFF) / 255.0f,
-               1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  ClearWindowAround(clientWidth, clientHeight, region, dest, windowArgb);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
   // The window's rows run bottom-up, the back buffer's top-down: flip while stretching.
   glBlitFramebuffer(region.x, region.y, region.x + region.w, region.y + region.h, dest.x, clientHeight - dest.y,
                     dest.x + dest.w, clientHeight - dest.y - dest.h, GL_COLOR_BUFFER_BIT,
                     linear ? GL_LINEAR : GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
-  glViewport(d.viewport.x, d.viewport.y, d.viewport.w, d.viewport.h);
 }
 
 bool GlSwap(bool vsync) {
@@ -798,11 +810,7 @@ bool GlComposeToPixels(int clientWidth, int clientHeight, GlRect region, GlRect 
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, clientWidth, clientHeight);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
   glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
-  glViewport(0, 0, clientWidth, clientHeight);
-  glClearColor(static_cast<float>((windowArgb >> 16) & 0xFF) / 255.0f,
-               static_cast<float>((windowArgb >> 8) & 0xFF) / 255.0f, static_cast<float>(windowArgb & 0xFF) / 255.0f,
-               1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  ClearWindowAround(clientWidth, clientHeight, region, dest, windowArgb);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.fbo);
   // Kept top-down like the back buffer, so no flip here.
   glBlitFramebuffer(region.x, region.y, region.x + region.w, region.y + region.h, dest.x, dest.y, dest.x + dest.w,
@@ -813,7 +821,6 @@ bool GlComposeToPixels(int clientWidth, int clientHeight, GlRect region, GlRect 
   glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
   glDeleteFramebuffers(1, &fbo);
   glDeleteRenderbuffers(1, &rb);
-  glViewport(d.viewport.x, d.viewport.y, d.viewport.w, d.viewport.h);
   return ok;
 }
 
