@@ -59,6 +59,13 @@ RValue RunOnce(const CAction& a, CInstance* self, CInstance* other) {
     for (int i = 0; i < argc; ++i) ComputeArgument(a, i, self, other, args[i]);
     CallByReference(a.functionRef, self, other, argc, args, result);
     ActionRelative() = savedRelative;
+  } else if (a.execType == ExecCode && RunArgumentCount(a) == 0) {
+    // Code without arguments (every code action) leaves the argument slots alone.
+    bool& relativeNow = ActionRelative();
+    const bool savedRelative = relativeNow;
+    relativeNow = relative;
+    if (a.code) ExecuteCodeReported(self, other, a.code.get(), result);
+    ActionRelative() = savedRelative;
   } else if (a.execType == ExecCode) {
     auto& slots = ScriptArguments();
     const int argc = RunArgumentCount(a);

@@ -67,7 +67,8 @@ void DispatchEvent(int32_t type, int32_t number) {
       if (RoomChangePending()) return;
       if (inst->destroyed) continue;
       // An instance changed into another object in this pass runs that object's event.
-      PerformResolvedEvent(inst, inst, handlers.For(inst->object_index), type, number);
+      const FoundEvent found = handlers.For(inst->object_index);
+      if (found.event) RunFoundEvent(inst, inst, found, type, number);
     }
   }
 }

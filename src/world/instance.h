@@ -5,6 +5,9 @@
 // The bounding box is worked out when it is read: the setters of what it depends on
 // only mark it out of date, and a sprite about to change brings every out-of-date box
 // up to date first, so a box is always the one the instance had when it last changed.
+// Whatever sets a field that gives an instance work in a step's phases (motion, a time
+// line, animation, alarms) calls NoteStepWork (instance_lists.h) after it: the phases
+// visit only the instances listed for their work.
 
 #include <array>
 #include <cstdint>
@@ -121,7 +124,7 @@ class alignas(64) CInstance {
 
 // Works out every out-of-date box (before a sprite changes under them).
 void ComputeStaleBoxes();
-// How many times sprites have changed (made, changed or freed) in this process.
+// How many times sprites have changed (made, changed or deleted) in this process.
 uint64_t SpriteChanges();
 
 // While set, every instance whose bounding box changes is appended here, so that a

@@ -100,7 +100,7 @@ class InstanceLists {
   void PrepareWork(StepWorkKind kind);
 
   struct WorkList {
-    std::vector<CInstance*> items;  // by roomSlot
+    std::vector<CInstance*> items;  // in room order (by roomSlot)
     uint64_t version = 0;           // changes whenever items gain or move
   };
   std::array<WorkList, kStepWorkKinds> work_;

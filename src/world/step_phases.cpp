@@ -145,17 +145,35 @@ void OutsideAndBoundaryEvents() {
 void AnimateInstances() {
   EventHandlers handlers(ev_other, kAnimationEnd);
   InstanceLists& room = RoomInstances();
+  // The frame count of the sprite last asked for, until an event runs (which may change
+  // sprites).
+  int32_t knownSprite = -1;
+  bool known = false;
+  int frames = 0;
+  bool idleSeen = false;
   room.ForEachWorking(kAnimationWork, [&](CInstance* inst) {
     if (inst->destroyed) return;
     inst->image_index += inst->image_speed;
-    const CSprite* sprite = SpriteGet(inst->sprite_index);
-    const int frames = sprite ? sprite->FrameCount() : 0;
+    if (!known || inst->sprite_index != knownSprite) {
+      const CSprite* sprite = SpriteGet(inst->sprite_index);
+      frames = sprite ? sprite->FrameCount() : 0;
+      knownSprite = inst->sprite_index;
+      known = true;
+    }
     if (std::floor(inst->image_index) >= frames) {
       inst->image_index -= frames;
-      PerformResolvedEvent(inst, inst, handlers.For(inst->object_index), ev_other, kAnimationEnd);
+      const FoundEvent found = handlers.For(inst->object_index);
+      if (found.event) {
+        known = false;
+        PerformResolvedEvent(inst, inst, found, ev_other, kAnimationEnd);
+      }
+    } else if (inst->image_speed == 0) {
+      idleSeen = true;
     }
   });
-  room.TidyWork(kAnimationWork);
+  // Instances that stopped animating leave the list (those that stop later in the step
+  // are found in the next pass; until then their visit changes nothing).
+  if (idleSeen) room.TidyWork(kAnimationWork);
 }
 
 }  // namespace hearth

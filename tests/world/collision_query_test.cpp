@@ -157,5 +157,49 @@ TEST_F(CollisionQueryTest, DestroyedInstancesAreNeverFound) {
   EXPECT_FALSE(InstanceMeetsRectangle(*i, 0, 0, 100, 100, false));
 }
 
+// A box is worked out when it is read, but always from the sprite as it was when the
+// instance last changed: a sprite changed in between (or deleted) leaves it as it was,
+// and the instance's next change works it out from the sprite as it is now.
+TEST_F(CollisionQueryTest, BoxesKeepTheSpriteTheyWereMadeWith) {
+  struct Case {
+    const char* name;
+    void (*change)(CInstance&);          // leaves the box out of date
+    void (*changeSprite)(int32_t);       // then the sprite changes
+    int32_t left, right;                 // the box after both
+    void (*changeAgain)(CInstance&);
+    int32_t leftAgain, rightAgain;       // and after the next change
+  };
+  const Case cases[] = {
+      {"moved, then the origin", [](CInstance& i) { i.SetPosition(20, 10); },
+       [](int32_t s) { SpriteGet(s)->SetOrigin(2, 0); }, 20, 23, [](CInstance& i) { i.SetPosition(21, 10); }, 19, 22},
+      {"scaled, then a box of its own",
+       [](CInstance& i) { i.SetImageXScale(2); },
+       [](int32_t s) {
+         SpriteGet(s)->SetBBoxMode(2);
+         SpriteGet(s)->SetManualBBox(0, 0, 1, 1);
+       },
+       11, 16, [](CInstance& i) { i.SetImageXScale(3); }, 10, 15},
+      {"moved, then deleted", [](CInstance& i) { i.SetPosition(30, 10); }, [](int32_t s) { SpriteDelete(s); }, 30, 33,
+       [](CInstance& i) { i.SetPosition(31, 10); }, -100000, -100000},
+      {"up to date, then the origin", [](CInstance& i) { i.Box(); }, [](int32_t s) { SpriteGet(s)->SetOrigin(1, 0); },
+       10, 13, [](CInstance& i) { i.SetImageAngle(180); }, 8, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t sprite = AddBlock(4, 4);
+    CInstance* i = AddInstance(ObjectWithSprite(sprite), 10, 10);
+    c.change(*i);
+    c.changeSprite(sprite);
+    EXPECT_EQ(i->Box().left, c.left);
+    EXPECT_EQ(i->Box().right, c.right);
+    // Collisions see that box.
+    EXPECT_TRUE(InstanceMeetsPoint(*i, c.right, 10, false));
+    EXPECT_FALSE(InstanceMeetsPoint(*i, c.right + 1, 10, false));
+    c.changeAgain(*i);
+    EXPECT_EQ(i->Box().left, c.leftAgain);
+    EXPECT_EQ(i->Box().right, c.rightAgain);
+  }
+}
+
 }  // namespace
 }  // namespace hearth::test
