@@ -208,6 +208,9 @@ const char* ConditionMessage(int16_t choice) {
 using ArgumentSlots = std::array<RValue, kMaxFunctionArguments>;
 static_assert(sizeof(ArgumentSlots) == sizeof(RValue) * kMaxFunctionArguments);
 
+bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
+                 CVariableList* selfVariables, CVariableList* otherVariables, RValue& result);
+
 bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValue* regs, size_t withBase) {
   RValue& result = regs[0];
   std::vector<WithState>& withs = WithStack();
@@ -263,6 +266,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         ++pc;
         continue;
       }
+      case Op::ReadArgument: ReadScriptArgument(in.b, regs[in.a]); ++pc; continue;
       case Op::StoreReg: {
         RValue& cell = regs[in.b];
         const bool constant = in.flags & kConstantValue;
@@ -453,9 +457,26 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         RValue& out = regs[in.a];
         const int32_t index = in.b;
         if (index >= kFirstScriptIndex && index < kFirstExtensionIndex) {
-          // The unused argument registers read as real 0 without being cleared.
-          if (!RunScript(index - kFirstScriptIndex, m.self, m.other, out, *reinterpret_cast<ArgumentSlots*>(args),
-                         count)) {
+          // The script runs here for the same self and other, with the argument
+          // registers as its arguments; the unused ones read as real 0 without being
+          // cleared.
+          const int32_t number = index - kFirstScriptIndex;
+          const CCode* callee = ScriptCode(number);
+          out.SetReal(0);
+          if (!callee) return false;
+          const detail::ArgumentView previous = detail::currentArguments;
+          detail::currentArguments = {reinterpret_cast<ArgumentSlots*>(args), count};
+          bool ok = false;
+          if (callee->Compiled() && callee->Kind() == 1) {
+            CodeErrorFlag() = false;
+            ok = RunCompiled(callee, callee->Instructions(), m.self, m.other, m.selfVariables, m.otherVariables, out);
+          } else {
+            ok = ExecuteCode(m.self, m.other, callee, out);
+          }
+          detail::currentArguments = previous;
+          if (!ok) {
+            out = RValue("ERROR");
+            NameScriptInError(number);
             return false;
           }
           ++pc;
@@ -682,7 +703,14 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
 bool RunInstructions(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
                      RValue& result) {
   const InstanceAccess& access = Instances();
-  Machine m{self, other, &access.variables(self), &access.variables(other), std::nullopt};
+  return RunCompiled(code, compiled, self, other, &access.variables(self), &access.variables(other), result);
+}
+
+namespace {
+
+bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
+                 CVariableList* selfVariables, CVariableList* otherVariables, RValue& result) {
+  Machine m{self, other, selfVariables, otherVariables, std::nullopt};
   RegisterStack& stack = Registers();
   RegisterStack::Mark mark;
   const size_t count = static_cast<size_t>(compiled.registers);
@@ -701,5 +729,7 @@ bool RunInstructions(const CCode* code, const CompiledCode& compiled, CInstance*
   stack.Release(regs, count, mark);
   return ok;
 }
+
+}  // namespace
 
 }  // namespace hearth

@@ -21,6 +21,7 @@ enum class Op : uint8_t {
   ReadFixed,      // r[a] = variable b of the fixed owner c
   ReadLocal,      // r[a] = the var local b
   ReadReg,        // r[a] = the var local held in register b
+  ReadArgument,   // r[a] = script argument b of the running code
   StoreReg,       // the var local in register b gets r[a] (or k[a]) by operator sub; r[0] too
   Owner,          // r[a] must be real: it becomes the integer owner
   Index,          // r[a] must be a valid array index: it becomes that integer

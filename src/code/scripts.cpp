@@ -193,8 +193,17 @@ bool RunScript(int32_t number, CInstance* self, CInstance* other, RValue& result
   detail::currentArguments = {&arguments, count};
   const bool ok = ExecuteCodeValue(self, other, code, result);
   detail::currentArguments = previous;
-  if (!ok) ErrorText() = "In script " + slot.name + ":\r" + ErrorText();
+  if (!ok) NameScriptInError(number);
   return ok;
 }
+
+const CCode* ScriptCode(int32_t number) {
+  const auto& slots = Scripts().slots;
+  if (number < 0 || static_cast<size_t>(number) >= slots.size()) return nullptr;
+  const ScriptSlot& slot = slots[static_cast<size_t>(number)];
+  return slot.script ? slot.script->code.get() : nullptr;
+}
+
+void NameScriptInError(int32_t number) { ErrorText() = "In script " + ScriptName(number) + ":\r" + ErrorText(); }
 
 }  // namespace hearth

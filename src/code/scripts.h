@@ -88,6 +88,11 @@ bool CompileScripts();
 // The code text of a script (unscrambled), or nothing for an empty slot.
 std::optional<std::string> ScriptText(int32_t number);
 
+// The code of a script ready to run, or nullptr (empty slot, not compiled).
+const CCode* ScriptCode(int32_t number);
+// Puts the name of the script before the message of an error met while running it.
+void NameScriptInError(int32_t number);
+
 int32_t FindScript(std::string_view name);
 std::string ScriptName(int32_t number);
 bool ScriptExists(int32_t number);

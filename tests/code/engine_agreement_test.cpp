@@ -60,7 +60,9 @@ class EngineAgreement : public CodeTest {
                            ScriptSource{"last", "a = argument0; b = 2"},
                            ScriptSource{"spare", "argument5 += 1; argument[3] = 'q'; "
                                                  "return string(argument5) + argument3 + string(argument1) + "
-                                                 "string(argument[7])"}});
+                                                 "string(argument[7])"},
+                           ScriptSource{"bad", "a = 1; return argument0 + 'x'"},
+                           ScriptSource{"count", "var n; n = argument0; if (n > 0) return count(n - 1) + n; return m"}});
     ASSERT_TRUE(CompileScripts());
   }
   void TearDown() override {
@@ -220,6 +222,10 @@ TEST_F(EngineAgreement, StatementsAndTheirCorners) {
       "last(3)",
       "a = twice(2, 3); b = argument0",
       "a = twice(u)",
+      "b = bad(1)",
+      "c = twice(bad(2))",
+      "a = count(5)",
+      "m = 2; a = count(3)",
       "a = spare(1); b = down(5, 'left'); c = spare(2) + spare('x', 'y', 3, 4, 5, 6, 7, 8)",
       "a = abs(-3) + max(1, 5, 2) + min(4, 2); b = real('3')",
       "globalvar p; p = 1; p += p; a = p",
