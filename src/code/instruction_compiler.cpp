@@ -215,7 +215,9 @@ class InstructionCompiler {
     Emit(Op::CallEnter, node.position);
     const int32_t count = static_cast<int32_t>(node.children.size());
     const int32_t saved = next_;
-    const int32_t base = Allocate(kMaxFunctionArguments);
+    // A script gets registers for the arguments passed; a function all of them.
+    const bool script = node.index >= kFirstScriptIndex && node.index < kFirstExtensionIndex;
+    const int32_t base = Allocate(script ? count : kMaxFunctionArguments);
     for (int32_t i = 0; i < count; ++i) {
       next_ = base + i + 1;
       Value(node.children[static_cast<size_t>(i)], base + i);

@@ -464,8 +464,11 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           const CCode* callee = ScriptCode(number);
           out.SetReal(0);
           if (!callee) return false;
+          // The caller keeps registers for the passed arguments only; all sixteen are
+          // made only when the script needs them.
+          std::optional<ArgumentValues> spill;
           const detail::ArgumentView previous = detail::currentArguments;
-          detail::currentArguments = {reinterpret_cast<ArgumentSlots*>(args), count};
+          detail::currentArguments = {reinterpret_cast<ArgumentSlots*>(args), count, &spill};
           bool ok = false;
           if (callee->Compiled() && callee->Kind() == 1) {
             CodeErrorFlag() = false;
