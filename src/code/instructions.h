@@ -77,6 +77,9 @@ struct Instruction {
   int32_t e = 0;  // CompareJump: position of a left operand read from a local's register
   // Where the variable was last found in its list; only a hint, checked on each use.
   mutable int32_t hint = -1;
+  // Whether the variable b is globalvar-marked, as found while the marks had this generation.
+  mutable uint32_t globalGeneration = 0;
+  mutable bool global = false;
 };
 
 struct CompiledCode {

@@ -229,6 +229,8 @@ TEST_F(EngineAgreement, StatementsAndTheirCorners) {
       "a = spare(1); b = down(5, 'left'); c = spare(2) + spare('x', 'y', 3, 4, 5, 6, 7, 8)",
       "a = abs(-3) + max(1, 5, 2) + min(4, 2); b = real('3')",
       "globalvar p; p = 1; p += p; a = p",
+      "for (i = 0; i < 3; i += 1) { q += 1; r[i] = q; if (i == 1) globalvar q, r; } a = q; b = global.q + r[2]",
+      "x = -1; a = x div 3; b = string(x div 3) + string(x mod 3); y = 2147483649.5; c = y div 1; d = -y div 1",
   };
   for (const char* p : programs) ExpectAgreement(p);
 }
