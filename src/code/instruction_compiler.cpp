@@ -2,6 +2,8 @@
 // registers by a stack discipline: an expression compiled into register r uses only
 // registers above r for its parts. Break and continue become jumps to the labels of
 // the statement they leave, which reproduces how each statement passes them on.
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -13,10 +15,30 @@
 #include "code/stack_guard.h"
 #include "code/tokens.h"
 #include "code/variable_scope.h"
+#include "code/variables.h"
 
 namespace hearth {
 
 namespace {
+
+// The number of the script argument a built-in variable of the running instance
+// stands for ("argument0".."argument15"), or -1.
+int32_t ArgumentNumber(const RToken& node) {
+  if (node.owner != kOwnerUnwritten && node.owner != kOwnerSelf) return -1;
+  if (node.index < 0 || node.index > kLastBuiltinInstanceId) return -1;
+  const std::string name = VariableName(node.index);
+  constexpr std::string_view prefix = "argument";
+  if (name.size() <= prefix.size() || name.size() > prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0) {
+    return -1;
+  }
+  int32_t n = 0;
+  for (size_t i = prefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    n = n * 10 + (name[i] - '0');
+  }
+  if (name.size() == prefix.size() + 2 && name[prefix.size()] == '0') return -1;
+  return n < 16 ? n : -1;
+}
 
 bool IsComparison(int32_t op) {
   return op == tok::Assign || op == tok::Equal || op == tok::NotEqual || op == tok::Less ||
@@ -193,7 +215,9 @@ class InstructionCompiler {
     Emit(Op::CallEnter, node.position);
     const int32_t count = static_cast<int32_t>(node.children.size());
     const int32_t saved = next_;
-    const int32_t base = Allocate(kMaxFunctionArguments);
+    // A script gets registers for the arguments passed; a function all of them.
+    const bool script = node.index >= kFirstScriptIndex && node.index < kFirstExtensionIndex;
+    const int32_t base = Allocate(script ? count : kMaxFunctionArguments);
     for (int32_t i = 0; i < count; ++i) {
       next_ = base + i + 1;
       Value(node.children[static_cast<size_t>(i)], base + i);
@@ -222,6 +246,12 @@ class InstructionCompiler {
           Instruction& in = Emit(Op::ReadReg, node.position);
           in.a = dst;
           in.b = local;
+          break;
+        }
+        if (const int32_t argument = ArgumentNumber(node); argument >= 0) {
+          Instruction& in = Emit(Op::ReadArgument, node.position);
+          in.a = dst;
+          in.b = argument;
           break;
         }
         Instruction& in = Emit(node.owner == kOwnerLocal ? Op::ReadLocal : Op::ReadFixed, node.position);

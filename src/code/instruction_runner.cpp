@@ -137,12 +137,22 @@ bool ReadUnsetLocal(const CCode* code, const CompiledCode& compiled, int32_t reg
 // The stored value of a plain variable held in a variable list, or nullptr when it is
 // not one (built-in, other owners) or does not exist; the general read then gives the
 // value or the message.
-const RValue* PlainCell(Machine& m, int32_t owner, int32_t id, int32_t* hint) {
+// Whether the variable the instruction names is globalvar-marked; the answer is kept
+// while the marks stay as they were.
+inline bool GlobalVarAt(const Instruction& in) {
+  if (in.globalGeneration != detail::globalVarGeneration) {
+    in.global = IsGlobalVar(in.b);
+    in.globalGeneration = detail::globalVarGeneration;
+  }
+  return in.global;
+}
+
+const RValue* PlainCell(Machine& m, const Instruction& in, int32_t owner, int32_t id, int32_t* hint) {
   switch (owner) {
     case kOwnerLocal: return m.locals ? m.locals->Find(id, 0, hint) : nullptr;
     case kOwnerUnwritten:
       if (id <= kLastBuiltinInstanceId) return nullptr;
-      if (IsGlobalVar(id)) return GlobalVariables().Find(id, 0, hint);
+      if (GlobalVarAt(in)) return GlobalVariables().Find(id, 0, hint);
       return m.selfVariables->Find(id, 0, hint);
     case kOwnerSelf: return id > kLastBuiltinInstanceId ? m.selfVariables->Find(id, 0, hint) : nullptr;
     case kOwnerGlobal: return GlobalVariables().Find(id, 0, hint);
@@ -152,12 +162,12 @@ const RValue* PlainCell(Machine& m, int32_t owner, int32_t id, int32_t* hint) {
 
 // The variable list that holds a stored (not built-in) variable of a fixed owner, or
 // nullptr for the owners and variables the general read and write handle.
-CVariableList* StoredList(Machine& m, int32_t owner, int32_t id) {
+CVariableList* StoredList(Machine& m, const Instruction& in, int32_t owner, int32_t id) {
   switch (owner) {
     case kOwnerLocal: return m.locals ? &*m.locals : nullptr;
     case kOwnerUnwritten:
       if (id <= kLastBuiltinInstanceId) return nullptr;
-      return IsGlobalVar(id) ? &GlobalVariables() : m.selfVariables;
+      return GlobalVarAt(in) ? &GlobalVariables() : m.selfVariables;
     case kOwnerSelf: return id > kLastBuiltinInstanceId ? m.selfVariables : nullptr;
     case kOwnerOther: return id > kLastBuiltinInstanceId ? m.otherVariables : nullptr;
     case kOwnerGlobal: return &GlobalVariables();
@@ -208,6 +218,9 @@ const char* ConditionMessage(int16_t choice) {
 using ArgumentSlots = std::array<RValue, kMaxFunctionArguments>;
 static_assert(sizeof(ArgumentSlots) == sizeof(RValue) * kMaxFunctionArguments);
 
+bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
+                 CVariableList* selfVariables, CVariableList* otherVariables, RValue& result);
+
 bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValue* regs, size_t withBase) {
   RValue& result = regs[0];
   std::vector<WithState>& withs = WithStack();
@@ -221,7 +234,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
       case Op::Const: regs[in.a] = constants[in.b]; ++pc; continue;
       case Op::ReadFixed: {
         RValue& out = regs[in.a];
-        if (const RValue* v = PlainCell(m, in.c, in.b, &in.hint)) {
+        if (const RValue* v = PlainCell(m, in, in.c, in.b, &in.hint)) {
           out = *v;
           ++pc;
           continue;
@@ -263,6 +276,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         ++pc;
         continue;
       }
+      case Op::ReadArgument: ReadScriptArgument(in.b, regs[in.a]); ++pc; continue;
       case Op::StoreReg: {
         RValue& cell = regs[in.b];
         const bool constant = in.flags & kConstantValue;
@@ -278,6 +292,13 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         }
         const RValue& value = constant ? constants[in.a] : regs[in.a];
         const int32_t op = CompoundOperator(in.sub);
+        if (cell.IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, cell.real)) {
+          if (!result.string.empty()) result.string = RString();
+          result.kind = ValueKind::Real;
+          result.real = cell.real;
+          ++pc;
+          continue;
+        }
         if (cell.kind != kUnsetLocal) {
           // Changed in place: a string being built keeps a single reference and grows.
           result = RValue();
@@ -342,7 +363,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         const Target t = TargetOf(in, regs);
         if (in.flags & kConstantOwner) {
           // A stored cell that exists is read where it is.
-          if (const CVariableList* list = StoredList(m, t.owner, t.id)) {
+          if (const CVariableList* list = StoredList(m, in, t.owner, t.id)) {
             if (const RValue* v = list->Find(t.id, t.index, &in.hint)) {
               regs[in.a] = *v;
               ++pc;
@@ -367,7 +388,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           }
           if (in.flags & kConstantOwner) {
             // A stored cell that exists is written where it is.
-            if (CVariableList* list = StoredList(m, t.owner, t.id)) {
+            if (CVariableList* list = StoredList(m, in, t.owner, t.id)) {
               if (RValue* cell = list->FindMutable(t.id, t.index, &in.hint)) {
                 *cell = result;
                 ++pc;
@@ -377,7 +398,8 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           }
         } else {
           const int32_t op = CompoundOperator(in.sub);
-          if (RValue* cell = StoredCell(m, t, &in.hint)) {
+          CVariableList* list = StoredList(m, in, t.owner, t.id);
+          if (RValue* cell = list ? list->FindMutable(t.id, t.index, &in.hint) : nullptr) {
             // Changed where it is stored: a string being built keeps a single reference
             // and grows in place. The outcome is the same as reading, combining and
             // storing.
@@ -453,9 +475,29 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         RValue& out = regs[in.a];
         const int32_t index = in.b;
         if (index >= kFirstScriptIndex && index < kFirstExtensionIndex) {
-          // The unused argument registers read as real 0 without being cleared.
-          if (!RunScript(index - kFirstScriptIndex, m.self, m.other, out, *reinterpret_cast<ArgumentSlots*>(args),
-                         count)) {
+          // The script runs here for the same self and other, with the argument
+          // registers as its arguments; the unused ones read as real 0 without being
+          // cleared.
+          const int32_t number = index - kFirstScriptIndex;
+          const CCode* callee = ScriptCode(number);
+          out.SetReal(0);
+          if (!callee) return false;
+          // The caller keeps registers for the passed arguments only; all sixteen are
+          // made only when the script needs them.
+          std::optional<ArgumentValues> spill;
+          const detail::ArgumentView previous = detail::currentArguments;
+          detail::currentArguments = {reinterpret_cast<ArgumentSlots*>(args), count, &spill};
+          bool ok = false;
+          if (callee->Compiled() && callee->Kind() == 1) {
+            CodeErrorFlag() = false;
+            ok = RunCompiled(callee, callee->Instructions(), m.self, m.other, m.selfVariables, m.otherVariables, out);
+          } else {
+            ok = ExecuteCode(m.self, m.other, callee, out);
+          }
+          detail::currentArguments = previous;
+          if (!ok) {
+            out = RValue("ERROR");
+            NameScriptInError(number);
             return false;
           }
           ++pc;
@@ -682,7 +724,14 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
 bool RunInstructions(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
                      RValue& result) {
   const InstanceAccess& access = Instances();
-  Machine m{self, other, &access.variables(self), &access.variables(other), std::nullopt};
+  return RunCompiled(code, compiled, self, other, &access.variables(self), &access.variables(other), result);
+}
+
+namespace {
+
+bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
+                 CVariableList* selfVariables, CVariableList* otherVariables, RValue& result) {
+  Machine m{self, other, selfVariables, otherVariables, std::nullopt};
   RegisterStack& stack = Registers();
   RegisterStack::Mark mark;
   const size_t count = static_cast<size_t>(compiled.registers);
@@ -701,5 +750,7 @@ bool RunInstructions(const CCode* code, const CompiledCode& compiled, CInstance*
   stack.Release(regs, count, mark);
   return ok;
 }
+
+}  // namespace
 
 }  // namespace hearth

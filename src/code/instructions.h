@@ -21,6 +21,7 @@ enum class Op : uint8_t {
   ReadFixed,      // r[a] = variable b of the fixed owner c
   ReadLocal,      // r[a] = the var local b
   ReadReg,        // r[a] = the var local held in register b
+  ReadArgument,   // r[a] = script argument b of the running code
   StoreReg,       // the var local in register b gets r[a] (or k[a]) by operator sub; r[0] too
   Owner,          // r[a] must be real: it becomes the integer owner
   Index,          // r[a] must be a valid array index: it becomes that integer
@@ -76,6 +77,9 @@ struct Instruction {
   int32_t e = 0;  // CompareJump: position of a left operand read from a local's register
   // Where the variable was last found in its list; only a hint, checked on each use.
   mutable int32_t hint = -1;
+  // Whether the variable b is globalvar-marked, as found while the marks had this generation.
+  mutable uint32_t globalGeneration = 0;
+  mutable bool global = false;
 };
 
 struct CompiledCode {

@@ -21,11 +21,13 @@ bool ApplyBinary(const CCode* code, int32_t position, int32_t op, const RValue& 
 namespace detail {
 
 inline double TruncatedQuotient(double left, double right) {
-  const double q = std::trunc(left / right);
+  const double q = left / right;
   if (!(q == q)) return 0;
-  if (q > INT32_MAX) return INT32_MAX;
-  if (q < INT32_MIN) return INT32_MIN;
-  return q;
+  // Bounded first, the quotient drops its fraction by an integer conversion (a call
+  // to trunc otherwise); the sign of a zero stays.
+  if (q >= 2147483648.0) return INT32_MAX;
+  if (q <= -2147483649.0) return INT32_MIN;
+  return std::copysign(static_cast<double>(static_cast<int64_t>(q)), q);
 }
 
 inline double Shift(double left, double right, bool toLeft) {

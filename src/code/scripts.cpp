@@ -46,13 +46,22 @@ std::array<RValue, 16> baseArguments;
 
 // Puts real 0 in the values from the view's count up to n, so that all up to n are in place.
 void PlaceArguments(detail::ArgumentView& view, int n) {
+  if (n <= view.count) return;
+  if (view.spill) {
+    ArgumentValues& all = view.spill->emplace();
+    for (int i = 0; i < view.count; ++i) {
+      all[static_cast<size_t>(i)] = std::move((*view.values)[static_cast<size_t>(i)]);
+    }
+    view.values = &all;
+    view.spill = nullptr;
+  }
   for (int i = view.count; i < n; ++i) (*view.values)[static_cast<size_t>(i)] = RValue();
-  if (n > view.count) view.count = n;
+  view.count = n;
 }
 }  // namespace
 
 namespace detail {
-ArgumentView currentArguments{&baseArguments, 16};
+ArgumentView currentArguments{&baseArguments, 16, nullptr};
 }  // namespace detail
 
 std::array<RValue, 16>& ScriptArguments() {
@@ -65,10 +74,8 @@ RValue& WritableScriptArgument(int n) {
   return (*detail::currentArguments.values)[static_cast<size_t>(n)];
 }
 
-ArgumentFrame::ArgumentFrame() : previous_(detail::currentArguments.values), previousCount_(detail::currentArguments.count) {
-  detail::currentArguments = {&values_, 16};
-}
-ArgumentFrame::~ArgumentFrame() { detail::currentArguments = {previous_, previousCount_}; }
+ArgumentFrame::ArgumentFrame() : previous_(detail::currentArguments) { detail::currentArguments = {&values_, 16, nullptr}; }
+ArgumentFrame::~ArgumentFrame() { detail::currentArguments = previous_; }
 
 bool LoadScripts(CStream& s) {
   ScriptList& list = Scripts();
@@ -190,11 +197,20 @@ bool RunScript(int32_t number, CInstance* self, CInstance* other, RValue& result
   const CCode* code = slot.script->code.get();
   if (!code) return false;
   const detail::ArgumentView previous = detail::currentArguments;
-  detail::currentArguments = {&arguments, count};
+  detail::currentArguments = {&arguments, count, nullptr};
   const bool ok = ExecuteCodeValue(self, other, code, result);
   detail::currentArguments = previous;
-  if (!ok) ErrorText() = "In script " + slot.name + ":\r" + ErrorText();
+  if (!ok) NameScriptInError(number);
   return ok;
 }
+
+const CCode* ScriptCode(int32_t number) {
+  const auto& slots = Scripts().slots;
+  if (number < 0 || static_cast<size_t>(number) >= slots.size()) return nullptr;
+  const ScriptSlot& slot = slots[static_cast<size_t>(number)];
+  return slot.script ? slot.script->code.get() : nullptr;
+}
+
+void NameScriptInError(int32_t number) { ErrorText() = "In script " + ScriptName(number) + ":\r" + ErrorText(); }
 
 }  // namespace hearth

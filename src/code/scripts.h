@@ -31,10 +31,12 @@ using ArgumentValues = std::array<RValue, 16>;
 
 namespace detail {
 // The argument values of the code running now: only the first count are in place, the
-// others read as real 0 until one of them is written.
+// others read as real 0 until one of them is written. When values has room for count
+// values only, spill is where all of them move once more are needed.
 struct ArgumentView {
   ArgumentValues* values;
   int count;
+  std::optional<ArgumentValues>* spill = nullptr;
 };
 extern ArgumentView currentArguments;
 }  // namespace detail
@@ -68,8 +70,7 @@ class ArgumentFrame {
 
  private:
   std::array<RValue, 16> values_;
-  std::array<RValue, 16>* previous_;
-  int previousCount_;
+  detail::ArgumentView previous_;
 };
 
 bool LoadScripts(CStream& s);
@@ -87,6 +88,11 @@ void ClearScripts();
 bool CompileScripts();
 // The code text of a script (unscrambled), or nothing for an empty slot.
 std::optional<std::string> ScriptText(int32_t number);
+
+// The code of a script ready to run, or nullptr (empty slot, not compiled).
+const CCode* ScriptCode(int32_t number);
+// Puts the name of the script before the message of an error met while running it.
+void NameScriptInError(int32_t number);
 
 int32_t FindScript(std::string_view name);
 std::string ScriptName(int32_t number);

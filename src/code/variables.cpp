@@ -26,6 +26,7 @@ VariableNames& Names() {
 // A game start begins with no global variables.
 struct GlobalScope {
   static constexpr bool kRenewedAtGameStart = true;
+  GlobalScope() { ++detail::globalVarGeneration; }
   CVariableList variables;
   std::vector<bool> marks = std::vector<bool>(10000, false);
 };
@@ -100,11 +101,16 @@ bool SetInstanceVariable(CInstance* instance, int32_t id, int32_t index, const R
 
 CVariableList& GlobalVariables() { return Globals().variables; }
 
+namespace detail {
+uint32_t globalVarGeneration = 1;
+}  // namespace detail
+
 void DeclareGlobalVar(int32_t id) {
   if (id < kFirstUserVariableId) return;
   auto& marks = Globals().marks;
   const size_t pos = static_cast<size_t>(id - kFirstUserVariableId);
   if (pos >= marks.size()) marks.resize(static_cast<size_t>(id - 99000), false);
+  if (!marks[pos]) ++detail::globalVarGeneration;
   marks[pos] = true;
   Globals().variables.Declare(id);
 }
@@ -132,6 +138,7 @@ void LoadGlobalVariables(CStream& s) {
   std::vector<bool> marks;
   for (int32_t i = 0; i < count; ++i) marks.push_back(s.ReadBoolean());
   Globals().marks = std::move(marks);
+  ++detail::globalVarGeneration;
 }
 
 }  // namespace hearth

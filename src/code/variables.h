@@ -46,6 +46,11 @@ bool SetInstanceVariable(CInstance* instance, int32_t id, int32_t index, const R
 CVariableList& GlobalVariables();
 void DeclareGlobalVar(int32_t id);
 bool IsGlobalVar(int32_t id);
+namespace detail {
+// Changes whenever the globalvar marks may have changed (a declaration, a load, a new
+// global scope), so that an answer of IsGlobalVar can be kept while it stays the same.
+extern uint32_t globalVarGeneration;
+}  // namespace detail
 void SaveGlobalVariables(CStream& s);
 void LoadGlobalVariables(CStream& s);
 

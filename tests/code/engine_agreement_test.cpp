@@ -74,7 +74,9 @@ class EngineAgreement : public CodeTest {
                            ScriptSource{"args", "argument0 = 'in'; argument[2] += 1; return string(argument1) + string(argument[2])"},
                            ScriptSource{"fail", "a = argument0; b = argument0 + 'x'; return b"},
                            ScriptSource{"each", "with (argument0) { n += 1; if (n > argument1) exit; other.m = n }"},
-                           ScriptSource{"run", "return execute_string(argument0, argument1)"}});
+                           ScriptSource{"run", "return execute_string(argument0, argument1)"},
+                           ScriptSource{"bad", "a = 1; return argument0 + 'x'"},
+                           ScriptSource{"count", "var n; n = argument0; if (n > 0) return count(n - 1) + n; return m"}});
     ASSERT_TRUE(CompileScripts());
   }
   void TearDown() override {
@@ -235,9 +237,15 @@ TEST_F(EngineAgreement, StatementsAndTheirCorners) {
       "last(3)",
       "a = twice(2, 3); b = argument0",
       "a = twice(u)",
+      "b = bad(1)",
+      "c = twice(bad(2))",
+      "a = count(5)",
+      "m = 2; a = count(3)",
       "a = spare(1); b = down(5, 'left'); c = spare(2) + spare('x', 'y', 3, 4, 5, 6, 7, 8)",
       "a = abs(-3) + max(1, 5, 2) + min(4, 2); b = real('3')",
       "globalvar p; p = 1; p += p; a = p",
+      "for (i = 0; i < 3; i += 1) { q += 1; r[i] = q; if (i == 1) globalvar q, r; } a = q; b = global.q + r[2]",
+      "x = -1; a = x div 3; b = string(x div 3) + string(x mod 3); y = 2147483649.5; c = y div 1; d = -y div 1",
   };
   for (const char* p : programs) ExpectAgreement(p);
 }
