@@ -192,6 +192,9 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           ++pc;
           continue;
         }
+        // Reads that set only the kind and number keep the text part of what they write
+        // over: a temporary starts empty, as the tree walker's fresh ones do.
+        if (in.a != 0) Clear(out);
         if (in.b >= 0 && in.b <= kLastBuiltinInstanceId && (in.c == kOwnerUnwritten || in.c == kOwnerSelf)) {
           // A built-in variable of the running instance (ids below 100000 are never
           // globalvar-marked): its read handler directly.
@@ -214,6 +217,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
             continue;
           }
         }
+        if (in.a != 0) Clear(regs[in.a]);
         if (!ReadChecked(code, m, Target{kOwnerLocal, in.b, 0}, regs[in.a], compiled.positions[pc], &in.hint)) {
           return false;
         }
@@ -249,6 +253,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         continue;
       }
       case Op::ReadVar:
+        if (in.a != 0) Clear(regs[in.a]);
         if (!ReadChecked(code, m, TargetOf(in, regs), regs[in.a], compiled.positions[pc], &in.hint)) return false;
         ++pc;
         continue;
@@ -334,6 +339,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         RValue& out = regs[in.a];
         const int32_t index = in.b;
         if (index >= kFirstScriptIndex && index < kFirstExtensionIndex) {
+          if (in.a != 0) Clear(out);  // the script's result starts as a fresh value
           if (!RunScript(index - kFirstScriptIndex, m.self, m.other, out, *reinterpret_cast<ArgumentSlots*>(args))) {
             return false;
           }

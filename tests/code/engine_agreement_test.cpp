@@ -213,6 +213,11 @@ TEST_F(EngineAgreement, StatementsAndTheirCorners) {
       "a = twice(u)",
       "a = abs(-3) + max(1, 5, 2) + min(4, 2); b = real('3')",
       "globalvar p; p = 1; p += p; a = p",
+      // A number read from a built-in variable, or a script that sets no result, into a
+      // temporary has no text part, whatever was computed there before.
+      "b = string_length('abc'); a = string_length(x); c = string_length(alarm[1])",
+      "b = string_length('abc'); a = string_length(each(noone, 0))",
+      "b = string_length('abc'); if (is_real(y)) a = string_length(y)",
   };
   for (const char* p : programs) ExpectAgreement(p);
 }
