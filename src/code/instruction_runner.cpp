@@ -239,6 +239,9 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           ++pc;
           continue;
         }
+        // Reads that set only the kind and number keep the text part of what they write
+        // over: a temporary starts empty, as the tree walker's fresh ones do.
+        if (in.a != 0) Clear(out);
         if (in.b >= 0 && in.b <= kLastBuiltinInstanceId && (in.c == kOwnerUnwritten || in.c == kOwnerSelf)) {
           // A built-in variable of the running instance (ids below 100000 are never
           // globalvar-marked): its read handler directly.
@@ -261,6 +264,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
             continue;
           }
         }
+        if (in.a != 0) Clear(regs[in.a]);
         if (!ReadChecked(code, m, Target{kOwnerLocal, in.b, 0}, regs[in.a], compiled.positions[pc], &in.hint)) {
           return false;
         }
@@ -270,8 +274,9 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         const RValue& v = regs[in.b];
         if (v.kind != kUnsetLocal) {
           regs[in.a] = v;
-        } else if (!ReadUnsetLocal(code, compiled, in.b, regs[in.a], compiled.positions[pc])) {
-          return false;
+        } else {
+          if (in.a != 0) Clear(regs[in.a]);
+          if (!ReadUnsetLocal(code, compiled, in.b, regs[in.a], compiled.positions[pc])) return false;
         }
         ++pc;
         continue;
@@ -371,6 +376,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
             }
           }
         }
+        if (in.a != 0) Clear(regs[in.a]);
         if (!ReadChecked(code, m, t, regs[in.a], compiled.positions[pc], &in.hint)) return false;
         ++pc;
         continue;
@@ -480,6 +486,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           // cleared.
           const int32_t number = index - kFirstScriptIndex;
           const CCode* callee = ScriptCode(number);
+          if (in.a != 0) Clear(out);  // the script's result starts as a fresh value
           out.SetReal(0);
           if (!callee) return false;
           // The caller keeps registers for the passed arguments only; all sixteen are

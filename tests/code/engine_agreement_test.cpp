@@ -246,8 +246,24 @@ TEST_F(EngineAgreement, StatementsAndTheirCorners) {
       "globalvar p; p = 1; p += p; a = p",
       "for (i = 0; i < 3; i += 1) { q += 1; r[i] = q; if (i == 1) globalvar q, r; } a = q; b = global.q + r[2]",
       "x = -1; a = x div 3; b = string(x div 3) + string(x mod 3); y = 2147483649.5; c = y div 1; d = -y div 1",
+      // A number read from a built-in variable, or a script that sets no result, into a
+      // temporary has no text part, whatever was computed there before.
+      "b = string_length('abc'); a = string_length(x); c = string_length(alarm[1])",
+      "b = string_length('abc'); a = string_length(each(noone, 0))",
+      "b = string_length('abc'); if (is_real(y)) a = string_length(y)",
   };
   for (const char* p : programs) ExpectAgreement(p);
+}
+
+// With unset variables reading as 0, a `var` local never given a value reads as a fresh
+// 0 too, whatever text the register held before.
+TEST_F(EngineAgreement, UnsetLocalsReadAsZero) {
+  Runner().GameSettings.UninitializedIsZero = true;
+  for (const char* p : {"var v; b = string_length('abc'); a = string_length(v)",
+                        "var v, w; a = v + w; b = 'q' + string(v); c = string_length(w)"}) {
+    ExpectAgreement(p);
+  }
+  Runner().GameSettings.UninitializedIsZero = false;
 }
 
 TEST_F(EngineAgreement, Expressions) {
