@@ -17,9 +17,10 @@ find_library(GIF_LIBRARY gif REQUIRED)
 find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)
 
 add_library(hearth_deps INTERFACE)
-target_include_directories(hearth_deps INTERFACE ${GLM_INCLUDE_DIR} /usr/include/stb)
+# The video libraries' headers only: the runner opens the libraries when a video first
+# plays (src/dialogs/video_decoder.cpp).
+target_include_directories(hearth_deps INTERFACE ${GLM_INCLUDE_DIR} /usr/include/stb ${FFMPEG_INCLUDE_DIRS})
 target_link_libraries(hearth_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::STB PkgConfig::FREETYPE PkgConfig::FONTCONFIG
   PkgConfig::SNDFILE PkgConfig::FLUIDSYNTH PkgConfig::FFI PkgConfig::ENET PkgConfig::IMGUI
-  PkgConfig::FFMPEG
   ${GIF_LIBRARY} ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS})

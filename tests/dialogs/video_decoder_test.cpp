@@ -1,6 +1,10 @@
 // A tiny lossless video made here with the same libraries, then decoded frame by frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -94,6 +98,38 @@ TEST(VideoDecoder, RefusesFilesWithoutVideo) {
   CBitmap32 frame;
   double ms = 0;
   EXPECT_FALSE(video.NextFrame(frame, ms));
+}
+
+// The runner opens the video libraries itself when a video first plays: a game that shows
+// one in a window goes on after it, with no message about the file.
+TEST(VideoGame, ShowsAVideoInTheRunnersWindow) {
+  if (!test::OnPath("xvfb-run")) GTEST_SKIP() << "no xvfb-run";
+  test::TempDir dir;
+  const std::string video = (dir / "clip.mkv").string();
+  ASSERT_TRUE(WriteVideo(video, 16, 8, {0xFF0000, 0x00FF00, 0x0000FF}));
+  const auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  std::filesystem::create_directories(dir / "game/objects/shower");
+  test::WriteFile(dir / "game/game.json", text(R"({"format": "hearth-project 1", "game_id": 7401,
+                                                   "last_instance_id": 100001, "objects": ["shower"],
+                                                   "rooms": ["first"]})"));
+  test::WriteFile(dir / "game/objects/shower.json", text(R"({"events": [{"type": "create", "code": "create.hsc"}]})"));
+  test::WriteFile(
+      dir / "game/objects/shower/create.hsc",
+      text("splash_show_video('" + video + "', false); show_debug_message('after the video'); game_end();"));
+  std::filesystem::create_directories(dir / "game/rooms");
+  test::WriteFile(dir / "game/rooms/first.json",
+                  text(R"({"instances": [{"object": "shower", "x": 0, "y": 0, "id": 100001}]})"));
+  // A message box would wait for an answer: the time limit turns that into a failure.
+  const test::RunResult r =
+      test::RunProgramCapture("/usr/bin/env",
+                              {"timeout", "120", "xvfb-run", "-a", "-f", (dir / ".Xauthority").string(), "-s",
+                               "-screen 0 800x600x24", test::HearthExecutable(), (dir / "game").string()},
+                              {"SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                               // The X libraries keep a few allocations for the life of the process.
+                               std::string("LSAN_OPTIONS=suppressions=") + HEARTH_SOURCE_DIR + "/tests/lsan.supp"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("after the video"), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(r.err.find("Video file not found"), std::string::npos) << r.err;
 }
 
 }  // namespace
