@@ -1,15 +1,25 @@
-// The compiled instructions must do exactly what the tree walker does: the same result,
-// the same error text with its line and column, the same variables afterwards. Both
-// run hand-picked programs that reach every statement's corner, and generated ones.
+// What programs do, held against their recorded outcomes: the result, the error text with
+// its line and column, what was reported, the instances and globals afterwards. The
+// programs are hand-picked ones that reach every statement's corner, generated ones and
+// the code kept in the repository. The record (tests/code/data/program_outcomes.txt) was
+// first written by an independent tree-walking engine, which the compiled form agreed with
+// on all of these and under long differential fuzzing; it stands as the oracle now.
+//
+// After a deliberate change of behaviour, or after changing a code file of the repository
+// or the program grammar, write the record again and review its diff:
+//   HEARTH_RECORD_OUTCOMES=1 build-test/tests/test_code --gtest_filter='ProgramOutcomes.*'
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <map>
 #include <sstream>
 
 #include "base/game_runtime.h"
 #include "code_fixture.h"
+#include "program_grammar.h"
 #include "test_support.h"
 #include "code/instance_access.h"
+#include "code/random_generator.h"
 
 namespace hearth::test {
 namespace {
@@ -57,48 +67,134 @@ std::string Outcome(bool ok, const RValue& result, const std::vector<CInstance*>
   return out.str();
 }
 
-class EngineAgreement : public CodeTest {
+uint64_t Fingerprint(std::string_view text) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+std::string Hex(uint64_t v) {
+  std::ostringstream out;
+  out << std::hex << v;
+  return out.str();
+}
+
+// One record a line: key, tab, outcome, with backslash, tab and line breaks escaped.
+class OutcomeRecord {
+ public:
+  static OutcomeRecord& Get() {
+    static OutcomeRecord record;
+    return record;
+  }
+  bool recording() const { return recording_; }
+
+  // The recorded outcome of the key, or "(none)"; when recording, records it instead.
+  std::string Check(const std::string& key, const std::string& outcome) {
+    if (recording_) {
+      entries_[key] = outcome;
+      return outcome;
+    }
+    auto it = entries_.find(key);
+    return it == entries_.end() ? "(none)" : it->second;
+  }
+
+  void Save() const {
+    if (!recording_) return;
+    std::ofstream out(Path(), std::ios::binary);
+    for (const auto& [key, outcome] : entries_) out << Escape(key) << '\t' << Escape(outcome) << '\n';
+  }
+
+ private:
+  OutcomeRecord() : recording_(std::getenv("HEARTH_RECORD_OUTCOMES") != nullptr) {
+    std::ifstream in(Path(), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t tab = line.find('\t');
+      if (tab != std::string::npos) entries_[Unescape(line.substr(0, tab))] = Unescape(line.substr(tab + 1));
+    }
+  }
+  static std::filesystem::path Path() {
+    return std::filesystem::path(HEARTH_SOURCE_DIR) / "tests/code/data/program_outcomes.txt";
+  }
+  static std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '\\') {
+        out += "\\\\";
+      } else if (c == '\n') {
+        out += "\\n";
+      } else if (c == '\r') {
+        out += "\\r";
+      } else if (c == '\t') {
+        out += "\\t";
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  }
+  static std::string Unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\\' || i + 1 == text.size()) {
+        out += text[i];
+        continue;
+      }
+      const char c = text[++i];
+      out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+    }
+    return out;
+  }
+
+  bool recording_;
+  std::map<std::string, std::string> entries_;
+};
+
+class ProgramOutcomes : public CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
     // Programs taken from the games write files (saves, texts) where they run.
     home = std::filesystem::current_path();
     std::filesystem::current_path(work.path());
-    SetScriptsFromSources({ScriptSource{"twice", "return argument0 + argument0"},
-                           ScriptSource{"down", "if (argument0 > 0 && argument0 < 40) return down(argument0 - 1, argument1); x = argument1"},
-                           ScriptSource{"last", "a = argument0; b = 2"},
-                           ScriptSource{"spare", "argument5 += 1; argument[3] = 'q'; "
-                                                 "return string(argument5) + argument3 + string(argument1) + "
-                                                 "string(argument[7])"},
-                           // The scripts the engine fuzzer's seeds call.
-                           ScriptSource{"args", "argument0 = 'in'; argument[2] += 1; return string(argument1) + string(argument[2])"},
-                           ScriptSource{"fail", "a = argument0; b = argument0 + 'x'; return b"},
-                           ScriptSource{"each", "with (argument0) { n += 1; if (n > argument1) exit; other.m = n }"},
-                           ScriptSource{"run", "return execute_string(argument0, argument1)"},
-                           ScriptSource{"bad", "a = 1; return argument0 + 'x'"},
-                           ScriptSource{"count", "var n; n = argument0; if (n > 0) return count(n - 1) + n; return m"}});
+    // The generated programs' scripts, and more for the hand-picked ones.
+    auto scripts = ProgramGrammarScripts();
+    scripts.push_back(ScriptSource{"last", "a = argument0; b = 2"});
+    scripts.push_back(ScriptSource{"spare", "argument5 += 1; argument[3] = 'q'; "
+                                            "return string(argument5) + argument3 + string(argument1) + "
+                                            "string(argument[7])"});
+    scripts.push_back(ScriptSource{"bad", "a = 1; return argument0 + 'x'"});
+    scripts.push_back(
+        ScriptSource{"count", "var n; n = argument0; if (n > 0) return count(n - 1) + n; return m"});
+    SetScriptsFromSources(scripts);
     ASSERT_TRUE(CompileScripts());
   }
+  static void TearDownTestSuite() { OutcomeRecord::Get().Save(); }
   void TearDown() override {
     std::filesystem::current_path(home);
-    SetCodeEngine(CodeEngine::Instructions);
     SetExecutionStepLimit(-1);
+    Runner().options.hasSeed = false;
     CodeTest::TearDown();
   }
 
   test::TempDir work;
   std::filesystem::path home;
 
-  // Runs the text on one engine from a fresh room of two instances of two objects.
-  std::string RunOn(CodeEngine engine, const std::string& text, bool expression) {
+  // Runs the text from a fresh room of three instances of two objects.
+  std::string RunOn(const std::string& text, bool expression) {
     RenewGameStartParts();
+    // As with --seed: randomize() seeds the same way on every run.
+    Runner().options.hasSeed = true;
+    Runner().options.seed = 12345;
+    SetRandomSeed(12345);
     RoomInstances().Clear();
     reports.clear();
     for (auto& a : ScriptArguments()) a = RValue();
     std::vector<CInstance*> instances{AddInstance(100001, 0), AddInstance(100002, 1), AddInstance(100003, 1)};
     CCode code(text, expression);
     if (!code.Compile()) return "compile: " + ErrorText();
-    SetCodeEngine(engine);
+    // The record is written by the tree walker, and the compiled form is checked against it.
+    SetCodeEngine(OutcomeRecord::Get().recording() ? CodeEngine::TreeWalker : CodeEngine::Instructions);
     SetExecutionStepLimit(3000);
     RValue result;
     const bool ok = ExecuteCode(instances[0], instances[1], &code, result);
@@ -107,14 +203,14 @@ class EngineAgreement : public CodeTest {
     return Outcome(ok, result, instances, reports);
   }
 
-  void ExpectAgreement(const std::string& text, bool expression = false) {
-    const std::string tree = RunOn(CodeEngine::TreeWalker, text, expression);
-    const std::string compiled = RunOn(CodeEngine::Instructions, text, expression);
-    EXPECT_EQ(tree, compiled) << "program: " << text;
+  void ExpectRecorded(const std::string& text, bool expression = false) {
+    const std::string outcome = RunOn(text, expression);
+    const std::string key = (expression ? "expression " : "program ") + text;
+    EXPECT_EQ(OutcomeRecord::Get().Check(key, outcome), outcome) << "program: " << text;
   }
 };
 
-TEST_F(EngineAgreement, StatementsAndTheirCorners) {
+TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
   const char* programs[] = {
       // Values, operators and their messages.
       "a = 1 + 2 * 3 - 4 / 8; b = 7 div 2 + 7 mod 3; c = 'x' + 'y'; d = 3 * 'ab'",
@@ -252,38 +348,39 @@ TEST_F(EngineAgreement, StatementsAndTheirCorners) {
       "b = string_length('abc'); a = string_length(each(noone, 0))",
       "b = string_length('abc'); if (is_real(y)) a = string_length(y)",
   };
-  for (const char* p : programs) ExpectAgreement(p);
+  for (const char* p : programs) ExpectRecorded(p);
 }
 
 // With unset variables reading as 0, a `var` local never given a value reads as a fresh
 // 0 too, whatever text the register held before.
-TEST_F(EngineAgreement, UnsetLocalsReadAsZero) {
+TEST_F(ProgramOutcomes, UnsetLocalsReadAsZero) {
   Runner().GameSettings.UninitializedIsZero = true;
   for (const char* p : {"var v; b = string_length('abc'); a = string_length(v)",
                         "var v, w; a = v + w; b = 'q' + string(v); c = string_length(w)"}) {
-    ExpectAgreement(p);
+    ExpectRecorded(p);
   }
   Runner().GameSettings.UninitializedIsZero = false;
 }
 
-TEST_F(EngineAgreement, Expressions) {
+TEST_F(ProgramOutcomes, Expressions) {
   const char* expressions[] = {"1 + 2 * 3", "'a' + 'b'", "x + 1", "u", "twice(3) + abs(-2)", "1 / 0", "-'x'",
                                "(100003).k", "other.id", "id"};
-  for (const char* e : expressions) ExpectAgreement(e, true);
+  for (const char* e : expressions) ExpectRecorded(e, true);
 }
 
-TEST_F(EngineAgreement, TheResultOfAProgramIsItsLastValue) {
+TEST_F(ProgramOutcomes, TheResultOfAProgramIsItsLastValue) {
   for (const char* p : {"a = 4", "a = 4; a += 1", "twice(3)", "last(3)", "with (all) a = 1",
                         "a = 1; repeat (3) a += 1"}) {
-    ExpectAgreement(p);
+    ExpectRecorded(p);
   }
 }
 
 // Every piece of code kept in the repository's games, fuzzing corpus and benchmarks,
 // run here for one instance of a room without those games' objects. Code whose outcome
-// also depends on state outside the language (resource ids handed out, the clock, the
-// random generator) differs between two runs on one engine and is left out.
-TEST_F(EngineAgreement, CodeFilesOfTheRepository) {
+// also depends on state outside the language (resource ids handed out, the clock) differs
+// between two runs and is left out. The record holds a fingerprint of each file's text
+// and of its outcome.
+TEST_F(ProgramOutcomes, CodeFilesOfTheRepository) {
   namespace fs = std::filesystem;
   int files = 0;
   int compared = 0;
@@ -294,10 +391,14 @@ TEST_F(EngineAgreement, CodeFilesOfTheRepository) {
       std::stringstream text;
       text << in.rdbuf();
       ++files;
-      const std::string first = RunOn(CodeEngine::TreeWalker, text.str(), false);
-      const std::string tree = RunOn(CodeEngine::TreeWalker, text.str(), false);
-      if (first != tree) continue;
-      EXPECT_EQ(tree, RunOn(CodeEngine::Instructions, text.str(), false)) << "file: " << entry.path();
+      const std::string first = RunOn(text.str(), false);
+      const std::string outcome = RunOn(text.str(), false);
+      if (first != outcome) continue;
+      const std::string fingerprints = Hex(Fingerprint(text.str())) + " " + Hex(Fingerprint(outcome));
+      const std::string key = "file " + fs::relative(entry.path(), HEARTH_SOURCE_DIR).generic_string();
+      EXPECT_EQ(OutcomeRecord::Get().Check(key, fingerprints), fingerprints)
+          << "file: " << entry.path() << " (text fingerprint first; if the file was changed on purpose, record again)"
+          << "\noutcome: " << outcome;
       ++compared;
     }
   }
@@ -305,106 +406,20 @@ TEST_F(EngineAgreement, CodeFilesOfTheRepository) {
   EXPECT_GT(compared, files * 3 / 4);
 }
 
-// Random programs from a small grammar over every statement and operator; a step
-// limit ends those that would run on.
-class ProgramGenerator {
- public:
-  explicit ProgramGenerator(uint32_t seed) : rng_(seed) {}
-
-  std::string Program() {
-    std::string text = Pick(3) == 0 ? "var l, m; " : "";
-    const int n = 1 + Pick(6);
-    for (int i = 0; i < n; ++i) text += Statement(3) + "\n";
-    return text;
-  }
-
- private:
-  int Pick(int n) { return static_cast<int>(rng_() % static_cast<uint32_t>(n)); }
-
-  std::string Variable(int depth) {
-    static const char* plain[] = {"a", "b", "c", "l", "m", "x", "id", "other.a", "global.g", "(100003).b",
-                                  "all.c", "noone.a", "self.b", "local.l", "argument0", "argument1"};
-    switch (Pick(6)) {
-      case 0: return "arr[" + Expression(depth - 1) + "]";
-      case 1: return "arr[" + Expression(depth - 1) + ", " + Expression(depth - 1) + "]";
-      case 2: return "(" + Expression(depth - 1) + ").a";
-      default: return plain[Pick(16)];
-    }
-  }
-
-  std::string Expression(int depth) {
-    static const char* binary[] = {"+", "-", "*", "/", "div", "mod", "&&", "||", "^^", "|", "&", "^", "<<", ">>",
-                                   "<", "<=", "==", "!=", ">=", ">"};
-    static const char* unary[] = {"!", "-", "~", "+"};
-    static const char* constants[] = {"0", "1", "2", "0.5", "-1", "3", "'s'", "''", "'ab'", "100002", "all",
-                                      "noone", "other", "self", "1.5", "7"};
-    if (depth <= 0) return Pick(3) == 0 ? Variable(0) : constants[Pick(16)];
-    switch (Pick(8)) {
-      case 0:
-      case 1: return "(" + Expression(depth - 1) + " " + binary[Pick(20)] + " " + Expression(depth - 1) + ")";
-      case 2: return std::string(unary[Pick(4)]) + Expression(depth - 1);
-      case 3: return Variable(depth);
-      case 4: {
-        static const char* calls[] = {"twice(", "string(", "abs(", "down(", "real(", "max("};
-        const int which = Pick(6);
-        std::string call = calls[which] + Expression(depth - 1);
-        if (which == 3 || which == 5) call += ", " + Expression(depth - 1);
-        return call + ")";
-      }
-      default: return constants[Pick(16)];
-    }
-  }
-
-  std::string Statement(int depth) {
-    static const char* assignments[] = {"=", "+=", "-=", "*=", "/=", "|=", "&=", "^="};
-    const int choices = depth <= 0 ? 3 : 16;
-    switch (Pick(choices)) {
-      case 0:
-      case 1: return Variable(1) + " " + assignments[Pick(8)] + " " + Expression(2);
-      case 2: {
-        static const char* simple[] = {"break", "continue", "exit", "globalvar g", "twice(1)", "return a"};
-        return Pick(4) == 0 ? simple[Pick(6)] : "a += 1";
-      }
-      case 3: return "if (" + Expression(2) + ") " + Statement(depth - 1) + " else " + Statement(depth - 1);
-      case 4: return "while (" + Expression(2) + ") " + Statement(depth - 1);
-      case 5: return "do " + Statement(depth - 1) + " until (" + Expression(2) + ")";
-      case 6:
-        return "for (i = 0; i < " + Expression(1) + "; i += 1) " + Statement(depth - 1);
-      case 7: return "repeat (" + Expression(1) + ") " + Statement(depth - 1);
-      case 8: {
-        static const char* targets[] = {"all", "self", "other", "100002", "0", "1", "noone", "local", "'x'"};
-        return "with (" + std::string(targets[Pick(9)]) + ") " + Statement(depth - 1);
-      }
-      case 9: {
-        std::string s = "switch (" + Expression(1) + ") {";
-        const int n = 1 + Pick(4);
-        for (int i = 0; i < n; ++i) {
-          s += Pick(5) == 0 ? " default:" : " case " + Expression(0) + ":";
-          s += " " + Statement(depth - 1) + ";";
-        }
-        return s + " }";
-      }
-      case 10: {
-        std::string s = "{";
-        const int n = Pick(4);
-        for (int i = 0; i < n; ++i) s += " " + Statement(depth - 1) + ";";
-        return s + " }";
-      }
-      default: return Variable(1) + " = " + Expression(2);
-    }
-  }
-
-  std::mt19937 rng_;
-};
-
-TEST_F(EngineAgreement, GeneratedPrograms) {
-  ProgramGenerator generator(20261213);
+TEST_F(ProgramOutcomes, GeneratedPrograms) {
+  SeededChoices choices(20261213);
+  ProgramGrammar grammar(choices);
   int compiled = 0;
   for (int i = 0; i < 3000; ++i) {
-    const std::string text = generator.Program();
+    const std::string text = grammar.Program();
     CCode probe(text, false);
     if (probe.Compile()) ++compiled;
-    ExpectAgreement(text);
+    // Programs that read the clock differ from run to run.
+    const std::string outcome = RunOn(text, false);
+    if (RunOn(text, false) != outcome) continue;
+    const std::string fingerprints = Hex(Fingerprint(text)) + " " + Hex(Fingerprint(outcome));
+    EXPECT_EQ(OutcomeRecord::Get().Check("generated " + std::to_string(i), fingerprints), fingerprints)
+        << "program: " << text << "\noutcome: " << outcome;
     if (HasFailure()) break;
   }
   // Constant parts that fail (such as 's' << 1) are compile errors; the generator must
