@@ -3,7 +3,7 @@
 #   fuzz/run.sh TARGET [SECONDS] [libFuzzer options...]
 # New inputs go to build-fuzz/corpus/NAME, findings to build-fuzz/findings/TARGET;
 # the committed seeds of fuzz/corpus/NAME and the dictionary fuzz/dict/NAME.dict are
-# used when they exist (NAME: the target without "fuzz_"; fuzz_engines uses "code").
+# used when they exist (NAME: the target without "fuzz_").
 # JOBS sets the build's parallelism (default 2; use 1 while another fuzzer runs).
 set -euo pipefail
 target=${1:?usage: fuzz/run.sh TARGET [SECONDS] [libFuzzer options...]}
@@ -12,7 +12,6 @@ shift $(($# >= 2 ? 2 : 1))
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-fuzz}
 name=${target#fuzz_}
-[ "$name" = engines ] && name=code
 
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 if [ ! -f "$build/build.ninja" ]; then

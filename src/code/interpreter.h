@@ -26,12 +26,6 @@ bool ExecuteCodeValue(CInstance* self, CInstance* other, const CCode* code, RVal
 // costs one step; when none are left the running code fails. Negative: no bound.
 void SetExecutionStepLimit(int64_t steps);
 
-// Which engine runs code: the compiled instructions, or the tree walker they are
-// checked against.
-enum class CodeEngine { Instructions, TreeWalker };
-void SetCodeEngine(CodeEngine engine);
-CodeEngine CurrentCodeEngine();
-
 // The instance of the current room with this id, or nullptr.
 CInstance* FindInstanceById(int32_t id);
 

@@ -193,13 +193,10 @@ class ProgramOutcomes : public CodeTest {
     std::vector<CInstance*> instances{AddInstance(100001, 0), AddInstance(100002, 1), AddInstance(100003, 1)};
     CCode code(text, expression);
     if (!code.Compile()) return "compile: " + ErrorText();
-    // The record is written by the tree walker, and the compiled form is checked against it.
-    SetCodeEngine(OutcomeRecord::Get().recording() ? CodeEngine::TreeWalker : CodeEngine::Instructions);
     SetExecutionStepLimit(3000);
     RValue result;
     const bool ok = ExecuteCode(instances[0], instances[1], &code, result);
     SetExecutionStepLimit(-1);
-    SetCodeEngine(CodeEngine::Instructions);
     return Outcome(ok, result, instances, reports);
   }
 
