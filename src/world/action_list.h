@@ -11,6 +11,7 @@
 namespace hearth {
 
 class CInstance;
+struct EventContext;
 
 inline constexpr int32_t StopIndex = 10000000;
 
@@ -24,6 +25,21 @@ bool PrepareObjectActions();
 CAction& AddCodeAction(CEvent& event, const std::string& text);
 
 void ExecuteActionList(CInstance* self, CInstance* other, CEvent& event);
+
+// Whether the list is one plain code action run for the instance itself (no arguments,
+// no other target). Most events are such lists; they run without the walk over blocks,
+// questions and targets.
+inline bool IsSingleCodeAction(const CEvent& event) {
+  if (event.actions.size() != 1) return false;
+  const CAction& a = event.actions[0];
+  return a.kind == ActionNormal && !a.isQuestion && a.execType == ExecCode && a.argumentCount <= 0 &&
+         (!a.canApplyTo || a.appliesTo == -1);
+}
+// Runs such a list as ExecuteActionList would, for a caller that has marked an action
+// list running, found no room change pending and read ActionRelative() and the event
+// context (once for many instances).
+void RunSingleCodeAction(CInstance* self, CInstance* other, CEvent& event, EventContext& context, bool& relative);
+
 // Runs the library initialization code once per game start.
 bool RunLibraryInitCode();
 
