@@ -251,29 +251,12 @@ CAction& AddCodeAction(CEvent& event, const std::string& text) {
   return event.actions.back();
 }
 
-namespace {
-
-// The walk over the list from action i on. Not inlined: the single code action's run
-// stays small.
+// Not inlined: the single code action's run, inlined where it is called, stays small.
 [[gnu::noinline]] void ExecuteActionsFrom(CInstance* self, CInstance* other, CEvent& event, int32_t i) {
   while (i < event.Count()) {
     if (RoomChangePending()) return;
     i = ExecuteActionAt(self, other, event, i);
   }
-}
-
-}  // namespace
-
-void RunSingleCodeAction(CInstance* self, CInstance* other, CEvent& event, EventContext& context, bool& relative) {
-  const CAction& action = event.actions[0];
-  context.actionIndex = 0;
-  const bool savedRelative = relative;
-  relative = action.mayBeRelative && action.relative;
-  RValue result;
-  if (action.code) ExecuteCodeReported(self, other, action.code.get(), result);
-  relative = savedRelative;
-  // Actions the code added to its own list run after it, as the walk would run them.
-  if (event.Count() > 1) ExecuteActionsFrom(self, other, event, 1);
 }
 
 void ExecuteActionList(CInstance* self, CInstance* other, CEvent& event) {
