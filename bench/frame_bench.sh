@@ -15,7 +15,7 @@
 # INSTANCES and SPRITES list the sizes of each scene; an empty list leaves the scene out:
 #   SPRITES=20000 INSTANCES= bench/frame_bench.sh build-rel/hearth
 # A second hearth executable (another build, say before a change, in a folder of its own
-# and named hearth) runs in the same rounds as "other":
+# and named hearth) runs in the same rounds as "other", in both scenes:
 #   bench/frame_bench.sh build-rel/hearth /tmp/before/hearth
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -88,6 +88,7 @@ interleaved() {  # names...
   done
 }
 run_hearth_instances() { BENCH_N=$n per_frame hearth "$hearth" --no-pace "$here/instances/hearth"; }
+run_other_instances() { BENCH_N=$n per_frame other "$other" --no-pace "$here/instances/hearth"; }
 run_love_instances() { BENCH_N=$n per_frame love love "$here/instances/love"; }
 run_hearth_sprites() { BENCH_N=$n per_frame hearth "$hearth" --no-pace "$here/sprites/hearth"; }
 run_other_sprites() { BENCH_N=$n per_frame other "$other" --no-pace "$here/sprites/hearth"; }
@@ -98,21 +99,40 @@ echo "medians of $rounds interleaved rounds, $BENCH_FRAMES frames each after $BE
 if [[ -n "${counts_instances// /}" ]]; then
   echo
   echo "instance scene: ms per step (nothing drawn, every frame shown)"
-  printf "%8s %10s %10s %12s\n" N hearth love hearth/love
-  declare -A ih il
+  if [[ -n "$other" ]]; then
+    printf "%8s %10s %10s %10s %12s %12s %12s\n" N hearth other love hearth/love other/love hearth/other
+  else
+    printf "%8s %10s %10s %12s\n" N hearth love hearth/love
+  fi
+  declare -A ih il io
   for n in $counts_instances; do
-    interleaved hearth_instances love_instances
+    if [[ -n "$other" ]]; then
+      interleaved hearth_instances other_instances love_instances
+      io[$n]=${med[other_instances]}
+    else
+      interleaved hearth_instances love_instances
+    fi
     ih[$n]=${med[hearth_instances]}
     il[$n]=${med[love_instances]}
-    printf "%8s %10s %10s %12s\n" "$n" "${ih[$n]}" "${il[$n]}" "$(ratio "${ih[$n]}" "${il[$n]}")"
+    if [[ -n "$other" ]]; then
+      printf "%8s %10s %10s %10s %12s %12s %12s\n" "$n" "${ih[$n]}" "${io[$n]}" "${il[$n]}" \
+        "$(ratio "${ih[$n]}" "${il[$n]}")" "$(ratio "${io[$n]}" "${il[$n]}")" "$(ratio "${ih[$n]}" "${io[$n]}")"
+    else
+      printf "%8s %10s %10s %12s\n" "$n" "${ih[$n]}" "${il[$n]}" "$(ratio "${ih[$n]}" "${il[$n]}")"
+    fi
   done
   set -- $counts_instances
   if [[ $# -ge 2 ]]; then
     first=$1
     last=${!#}
-    dh=$(awk -v a="${ih[$last]}" -v b="${ih[$first]}" -v n=$((last - first)) 'BEGIN { printf "%.4f", (a - b) * 1000 / n }')
-    dl=$(awk -v a="${il[$last]}" -v b="${il[$first]}" -v n=$((last - first)) 'BEGIN { printf "%.4f", (a - b) * 1000 / n }')
+    more() { awk -v a="$1" -v b="$2" -v n=$((last - first)) 'BEGIN { printf "%.4f", (a - b) * 1000 / n }'; }
+    dh=$(more "${ih[$last]}" "${ih[$first]}")
+    dl=$(more "${il[$last]}" "${il[$first]}")
     echo "cost of 1,000 more instances: hearth ${dh} ms, love ${dl} ms, ratio $(ratio "$dh" "$dl")"
+    if [[ -n "$other" ]]; then
+      do_=$(more "${io[$last]}" "${io[$first]}")
+      echo "                              other ${do_} ms, ratio to love $(ratio "$do_" "$dl"), hearth/other $(ratio "$dh" "$do_")"
+    fi
   fi
 fi
 

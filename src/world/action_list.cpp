@@ -251,13 +251,21 @@ CAction& AddCodeAction(CEvent& event, const std::string& text) {
   return event.actions.back();
 }
 
-void ExecuteActionList(CInstance* self, CInstance* other, CEvent& event) {
-  RunningActionList running;
-  int32_t i = 0;
+// Not inlined: the single code action's run, inlined where it is called, stays small.
+[[gnu::noinline]] void ExecuteActionsFrom(CInstance* self, CInstance* other, CEvent& event, int32_t i) {
   while (i < event.Count()) {
     if (RoomChangePending()) return;
     i = ExecuteActionAt(self, other, event, i);
   }
+}
+
+void ExecuteActionList(CInstance* self, CInstance* other, CEvent& event) {
+  RunningActionList running;
+  if (IsSingleCodeAction(event)) {
+    if (!RoomChangePending()) RunSingleCodeAction(self, other, event, CurrentEventContext(), ActionRelative());
+    return;
+  }
+  ExecuteActionsFrom(self, other, event, 0);
 }
 
 bool RunCodeWithTemporaryInstance(const std::string& text, const std::string& heading, bool fatal) {

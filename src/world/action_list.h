@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "code/event_context.h"
+#include "code/interpreter.h"
 #include "world/object.h"
 
 namespace hearth {
@@ -24,6 +26,34 @@ bool PrepareObjectActions();
 CAction& AddCodeAction(CEvent& event, const std::string& text);
 
 void ExecuteActionList(CInstance* self, CInstance* other, CEvent& event);
+
+// Whether the list is one plain code action run for the instance itself (no arguments,
+// no other target). Most events are such lists; they run without the walk over blocks,
+// questions and targets.
+inline bool IsSingleCodeAction(const CEvent& event) {
+  if (event.actions.size() != 1) return false;
+  const CAction& a = event.actions[0];
+  return a.kind == ActionNormal && !a.isQuestion && a.execType == ExecCode && a.argumentCount <= 0 &&
+         (!a.canApplyTo || a.appliesTo == -1);
+}
+// The walk over the list from action i on, as ExecuteActionList runs it.
+void ExecuteActionsFrom(CInstance* self, CInstance* other, CEvent& event, int32_t i);
+// Runs such a list as ExecuteActionList would, for a caller that has marked an action
+// list running, found no room change pending and read ActionRelative() and the event
+// context (once for many instances). Inline: it runs once per instance of a pass.
+inline void RunSingleCodeAction(CInstance* self, CInstance* other, CEvent& event, EventContext& context,
+                                bool& relative) {
+  const CAction& action = event.actions[0];
+  context.actionIndex = 0;
+  const bool savedRelative = relative;
+  relative = action.mayBeRelative && action.relative;
+  RValue result;
+  if (action.code) ExecuteCodeReported(self, other, action.code.get(), result);
+  relative = savedRelative;
+  // Actions the code added to its own list run after it, as the walk would run them.
+  if (event.Count() > 1) ExecuteActionsFrom(self, other, event, 1);
+}
+
 // Runs the library initialization code once per game start.
 bool RunLibraryInitCode();
 

@@ -10,6 +10,7 @@
 #include "world/instance.h"
 #include "world/instance_lists.h"
 #include "world/object.h"
+#include "world/retired_code.h"
 
 namespace hearth {
 
@@ -58,19 +59,41 @@ void PerformEventForAll(int32_t type, int32_t number) {
 
 void DispatchEvent(int32_t type, int32_t number) {
   EventHandlers handlers(type, number);
+  // What every instance's run reads is looked up once for the pass. Between two
+  // instances the event context is back where the pass found it (the action index
+  // aside), so it is set for each instance and put back once at the end; the pass
+  // counts as one running action list.
+  const GameState& game = Game();
+  EventContext& context = CurrentEventContext();
+  bool& relative = ActionRelative();
+  const EventContext saved = context;
+  RunningActionList running;
   for (int32_t object : EventObjects(type, number)) {
     const auto& list = RoomInstances().OfExactObject(object);
     const size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
       CInstance* inst = list[i];
       // Nothing runs once a room change is pending.
-      if (RoomChangePending()) return;
+      if (game.NewRoomRequest != kNoRequest) break;
       if (inst->destroyed) continue;
       // An instance changed into another object in this pass runs that object's event.
       const FoundEvent found = handlers.For(inst->object_index);
-      if (found.event) RunFoundEvent(inst, inst, found, type, number);
+      if (!found.event) continue;
+      context.objectIndex = found.owner;
+      context.eventType = type;
+      context.eventNumber = number;
+      if (IsSingleCodeAction(*found.event)) {
+        RunSingleCodeAction(inst, inst, *found.event, context, relative);
+      } else {
+        ExecuteActionList(inst, inst, *found.event);
+      }
     }
+    if (game.NewRoomRequest != kNoRequest) break;
   }
+  // The action index stays as the last event left it.
+  context.objectIndex = saved.objectIndex;
+  context.eventType = saved.eventType;
+  context.eventNumber = saved.eventNumber;
 }
 
 namespace {

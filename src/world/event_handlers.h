@@ -16,6 +16,17 @@ class PerObjectCache {
   // resolve(object) gives the answer for an object not yet known in this generation.
   template <class Resolve>
   T Get(int32_t object, Resolve&& resolve) {
+    // Asked once per instance per pass: the known answer costs a few compares.
+    const auto at = static_cast<size_t>(object);
+    if (generation_ == ObjectsGeneration() && at < known_.size() && known_[at]) [[likely]] {
+      return values_[at];
+    }
+    return Work(object, resolve);
+  }
+
+ private:
+  template <class Resolve>
+  [[gnu::noinline]] T Work(int32_t object, Resolve& resolve) {
     if (generation_ != ObjectsGeneration()) {
       generation_ = ObjectsGeneration();
       known_.assign(known_.size(), 0);
@@ -33,7 +44,6 @@ class PerObjectCache {
     return values_[at];
   }
 
- private:
   std::uint64_t generation_ = ObjectsGeneration();
   std::vector<unsigned char> known_;
   std::vector<T> values_;

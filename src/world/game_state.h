@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 inline constexpr int32_t kNoRequest = -1;
@@ -53,7 +55,8 @@ struct GameState {
   std::array<int32_t, kActionParticleSlots> ActionEmitters = NoParticleSlots();
 };
 
-GameState& Game();
+// Inline: the room change check runs for every instance an event reaches.
+inline GameState& Game() { return RuntimePart<GameState>(); }
 // While a room change is pending no event runs.
 inline bool RoomChangePending() { return Game().NewRoomRequest != kNoRequest; }
 

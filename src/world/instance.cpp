@@ -32,7 +32,9 @@ void CInstance::SetPosition(double newX, double newY) {
   if (newX == x && newY == y) return;
   x = newX;
   y = newY;
-  UpdateBoundingBox();
+  // Code moves most instances every step; their boxes are mostly out of date already,
+  // and then there is nothing to mark.
+  if (BoxChangeLog || staleBox_ < 0) UpdateBoundingBox();
   // A position that is not a number is motion work (the move rewrites it).
   if (newX != newX || newY != newY) NoteStepWork(*this);
 }
@@ -157,7 +159,7 @@ void CInstance::LeaveStaleBoxes() const {
   staleBox_ = -1;
 }
 
-void CInstance::UpdateBoundingBox() {
+[[gnu::noinline]] void CInstance::UpdateBoundingBox() {
   if (BoxChangeLog) BoxChangeLog->push_back(this);
   if (staleBox_ >= 0) return;
   std::vector<const CInstance*>& stale = StaleBoxes();

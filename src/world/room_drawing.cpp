@@ -101,12 +101,12 @@ void DrawByDepth(CRoom& room, const ViewRect& r) {
   PerObjectCache<bool> drawsItself;
   for (;;) {
     const std::vector<CInstance*>& all = room.instances.All();
+    // Hidden and destroyed instances are passed over whatever else is left to draw.
+    while (i < all.size() && (all[i]->destroyed || !all[i]->visible)) ++i;
     const bool haveI = i < all.size(), haveT = t < room.tiles.size();
     const bool noParticles = p <= kParticlesEnd;
     if (!haveI && !haveT && noParticles) break;
-    if (haveI && (all[i]->destroyed || !all[i]->visible)) {
-      ++i;
-    } else if (haveT && !room.tiles[t].visible) {
+    if (haveT && !room.tiles[t].visible) {
       ++t;
     } else if ((haveI && p < all[i]->depth) || (haveT && p < room.tiles[t].depth) || noParticles) {
       // On equal depth the instance goes first, below the tile.

@@ -160,7 +160,8 @@ void AnimateInstances() {
       knownSprite = inst->sprite_index;
       known = true;
     }
-    if (std::floor(inst->image_index) >= frames) {
+    // floor(index) >= frames, frames being whole: the index itself compares the same.
+    if (inst->image_index >= frames) {
       inst->image_index -= frames;
       const FoundEvent found = handlers.For(inst->object_index);
       if (found.event) {

@@ -1,0 +1,2 @@
+global.grown = false;
+steps = 0;

@@ -1,0 +1,2 @@
+steps += 1;
+show_debug_message("-- step " + string(steps));
