@@ -42,8 +42,10 @@ class GameRuntime {
   GameRuntime& operator=(const GameRuntime&) = delete;
   ~GameRuntime();
 
+  // Always inline: accessors called for every instance and every code execution cost a
+  // few loads and a compare, not a call.
   template <class Part>
-  Part& Get() {
+  [[gnu::always_inline]] Part& Get() {
     const size_t index = IndexOf<Part>();
     if (index < slots_.size() && slots_[index]) [[likely]] return *static_cast<Part*>(slots_[index]);
     return Create<Part>(index);
@@ -109,7 +111,7 @@ inline GameRuntime& CurrentGameRuntime() {
 }
 
 template <class Part>
-Part& RuntimePart() {
+[[gnu::always_inline]] inline Part& RuntimePart() {
   return CurrentGameRuntime().Get<Part>();
 }
 

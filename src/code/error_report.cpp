@@ -38,17 +38,9 @@ ErrorAnswer DefaultPresenter(std::string_view text, bool fatal) {
 
 }  // namespace
 
-namespace {
-struct ErrorRuntimeState {
-  ErrorState state;
-  bool codeErrorFlag = false;
-  std::string errorText;
-};
-}  // namespace
+using detail::ErrorRuntimeState;
 
 ErrorState& GetErrorState() { return RuntimePart<ErrorRuntimeState>().state; }
-
-bool& CodeErrorFlag() { return RuntimePart<ErrorRuntimeState>().codeErrorFlag; }
 
 std::string& ErrorText() { return RuntimePart<ErrorRuntimeState>().errorText; }
 

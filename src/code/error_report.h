@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 class CCode;
@@ -22,8 +24,17 @@ struct ErrorState {
 };
 ErrorState& GetErrorState();
 
-// The first error of a compilation or an execution, with its line and column.
-bool& CodeErrorFlag();
+namespace detail {
+struct ErrorRuntimeState {
+  ErrorState state;
+  bool codeErrorFlag = false;
+  std::string errorText;
+};
+}  // namespace detail
+
+// The first error of a compilation or an execution, with its line and column. Every
+// execution and script call clears the flag: it is inline.
+inline bool& CodeErrorFlag() { return RuntimePart<detail::ErrorRuntimeState>().codeErrorFlag; }
 std::string& ErrorText();
 void RecordCodeError(const CCode* code, int position, std::string_view message);
 

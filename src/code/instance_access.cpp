@@ -2,9 +2,9 @@
 
 namespace hearth {
 
-InstanceAccess& Instances() {
-  static InstanceAccess access;
-  return access;
-}
+namespace detail {
+// Constant-initialized (every entry starts null), so it is ready before any start-up code runs.
+InstanceAccess instanceAccess;
+}  // namespace detail
 
 }  // namespace hearth

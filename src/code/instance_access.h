@@ -28,6 +28,10 @@ struct InstanceAccess {
   CInstance* (*detached)() = nullptr;
 };
 
-InstanceAccess& Instances();
+namespace detail {
+extern InstanceAccess instanceAccess;
+}  // namespace detail
+// Inline: running code asks for it on every execution and instance variable access.
+inline InstanceAccess& Instances() { return detail::instanceAccess; }
 
 }  // namespace hearth

@@ -76,10 +76,9 @@ class RegisterStack {
   size_t top_ = 0;
 };
 
-RegisterStack& Registers() {
-  static RegisterStack stack;
-  return stack;
-}
+// Namespace-scope rather than function-local: every call uses them, and they need no
+// guarded first-use construction (both start empty).
+RegisterStack registerStack;
 
 using Target = VariableTarget;
 
@@ -97,16 +96,21 @@ struct WithState {
 };
 
 // The with states of the executions under way, in stack order.
-std::vector<WithState>& WithStack() {
-  static std::vector<WithState> stack;
-  return stack;
-}
+std::vector<WithState> withStack;
 
 // Real 0, as a fresh value, letting go of any text.
 inline void Clear(RValue& v) {
   v.kind = ValueKind::Real;
   v.real = 0;
   if (!v.string.empty()) v.string = RString();
+}
+
+// Register r about to receive a value by a write that sets only its kind and number (a
+// built-in variable's handler, the general read, a script's result): a temporary starts
+// as a fresh value, without the text of what it held before. Register 0, the result of
+// the whole execution, carries the text it has, as results always have.
+inline void FreshTemporary(RValue* regs, int32_t r) {
+  if (r != 0) Clear(regs[r]);
 }
 
 using Machine = VariableScope;
@@ -147,7 +151,7 @@ inline bool GlobalVarAt(const Instruction& in) {
   return in.global;
 }
 
-const RValue* PlainCell(Machine& m, const Instruction& in, int32_t owner, int32_t id, int32_t* hint) {
+[[gnu::always_inline]] inline const RValue* PlainCell(Machine& m, const Instruction& in, int32_t owner, int32_t id, int32_t* hint) {
   switch (owner) {
     case kOwnerLocal: return m.locals ? m.locals->Find(id, 0, hint) : nullptr;
     case kOwnerUnwritten:
@@ -162,7 +166,7 @@ const RValue* PlainCell(Machine& m, const Instruction& in, int32_t owner, int32_
 
 // The variable list that holds a stored (not built-in) variable of a fixed owner, or
 // nullptr for the owners and variables the general read and write handle.
-CVariableList* StoredList(Machine& m, const Instruction& in, int32_t owner, int32_t id) {
+[[gnu::always_inline]] inline CVariableList* StoredList(Machine& m, const Instruction& in, int32_t owner, int32_t id) {
   switch (owner) {
     case kOwnerLocal: return m.locals ? &*m.locals : nullptr;
     case kOwnerUnwritten:
@@ -175,7 +179,7 @@ CVariableList* StoredList(Machine& m, const Instruction& in, int32_t owner, int3
   }
 }
 
-Target TargetOf(const Instruction& in, const RValue* regs) {
+[[gnu::always_inline]] inline Target TargetOf(const Instruction& in, const RValue* regs) {
   Target t{in.c, in.b, 0};
   if (!(in.flags & kConstantOwner)) t.owner = static_cast<int32_t>(regs[in.c].real);
   switch ((in.flags >> kIndexCountShift) & 3) {
@@ -223,7 +227,7 @@ bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* sel
 
 bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValue* regs, size_t withBase) {
   RValue& result = regs[0];
-  std::vector<WithState>& withs = WithStack();
+  std::vector<WithState>& withs = withStack;
   const Instruction* const program = compiled.code.data();
   const RValue* const constants = compiled.constants.data();
   size_t pc = 0;
@@ -239,9 +243,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           ++pc;
           continue;
         }
-        // Reads that set only the kind and number keep the text part of what they write
-        // over: a temporary starts empty, as the tree walker's fresh ones do.
-        if (in.a != 0) Clear(out);
+        FreshTemporary(regs, in.a);
         if (in.b >= 0 && in.b <= kLastBuiltinInstanceId && (in.c == kOwnerUnwritten || in.c == kOwnerSelf)) {
           // A built-in variable of the running instance (ids below 100000 are never
           // globalvar-marked): its read handler directly.
@@ -264,7 +266,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
             continue;
           }
         }
-        if (in.a != 0) Clear(regs[in.a]);
+        FreshTemporary(regs, in.a);
         if (!ReadChecked(code, m, Target{kOwnerLocal, in.b, 0}, regs[in.a], compiled.positions[pc], &in.hint)) {
           return false;
         }
@@ -275,7 +277,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         if (v.kind != kUnsetLocal) {
           regs[in.a] = v;
         } else {
-          if (in.a != 0) Clear(regs[in.a]);
+          FreshTemporary(regs, in.a);
           if (!ReadUnsetLocal(code, compiled, in.b, regs[in.a], compiled.positions[pc])) return false;
         }
         ++pc;
@@ -376,7 +378,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
             }
           }
         }
-        if (in.a != 0) Clear(regs[in.a]);
+        FreshTemporary(regs, in.a);
         if (!ReadChecked(code, m, t, regs[in.a], compiled.positions[pc], &in.hint)) return false;
         ++pc;
         continue;
@@ -386,6 +388,10 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         const bool constant = in.flags & kConstantValue;
         const RValue& value = constant ? constants[in.a] : regs[in.a];
         const int32_t position = compiled.positions[pc];
+        // A built-in variable of the running instance (never globalvar-marked): read and
+        // written through its handlers directly, as the general path would reach them.
+        const bool builtinOfSelf = (in.flags & kConstantOwner) && t.id >= 0 && t.id <= kLastBuiltinInstanceId &&
+                                   (t.owner == kOwnerUnwritten || t.owner == kOwnerSelf);
         if (in.sub == tok::Assign) {
           if (constant) {
             result = value;
@@ -418,13 +424,17 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
             ++pc;
             continue;
           }
-          if (!ReadChecked(code, m, t, result, position, &in.hint)) return false;
+          if (!(builtinOfSelf && GetInstanceVariable(m.self, t.id, t.index, result, &in.hint)) &&
+              !ReadChecked(code, m, t, result, position, &in.hint)) {
+            return false;
+          }
           if (!(result.IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, result.real)) &&
               !ApplyBinary(code, position, op, value, result)) {
             return false;
           }
         }
-        if (!WriteTarget(m, t, result, &in.hint)) {
+        if (builtinOfSelf ? !SetInstanceVariable(m.self, t.id, t.index, result, &in.hint)
+                          : !WriteTarget(m, t, result, &in.hint)) {
           message = "Cannot assign to the variable";
           break;
         }
@@ -486,7 +496,7 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           // cleared.
           const int32_t number = index - kFirstScriptIndex;
           const CCode* callee = ScriptCode(number);
-          if (in.a != 0) Clear(out);  // the script's result starts as a fresh value
+          FreshTemporary(regs, in.a);
           out.SetReal(0);
           if (!callee) return false;
           // The caller keeps registers for the passed arguments only; all sixteen are
@@ -738,12 +748,18 @@ namespace {
 
 bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
                  CVariableList* selfVariables, CVariableList* otherVariables, RValue& result) {
-  Machine m{self, other, selfVariables, otherVariables, std::nullopt};
-  RegisterStack& stack = Registers();
+  // Set field by field: brace-initialising would zero the locals list's whole storage on
+  // every execution, where only its engaged flag matters.
+  Machine m;
+  m.self = self;
+  m.other = other;
+  m.selfVariables = selfVariables;
+  m.otherVariables = otherVariables;
+  RegisterStack& stack = registerStack;
   RegisterStack::Mark mark;
   const size_t count = static_cast<size_t>(compiled.registers);
   RValue* regs = stack.Acquire(count, mark);
-  std::vector<WithState>& withs = WithStack();
+  std::vector<WithState>& withs = withStack;
   const size_t withBase = withs.size();
   if (compiled.withDepth > 0) withs.resize(withBase + static_cast<size_t>(compiled.withDepth));
   regs[0] = std::move(result);
@@ -753,7 +769,7 @@ bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* sel
   result = std::move(regs[0]);
   // Registers are shared with later executions, which expect only the two kinds.
   for (size_t i = 1; i <= locals; ++i) regs[i].kind = ValueKind::Real;
-  withs.resize(withBase);
+  if (compiled.withDepth > 0) withs.resize(withBase);
   stack.Release(regs, count, mark);
   return ok;
 }

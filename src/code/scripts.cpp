@@ -14,14 +14,32 @@ namespace {
 constexpr int32_t kScriptRecordVersion = 400;
 constexpr int32_t kScriptsVersion = 400;
 
+struct ScriptList;
+// The list detail::scriptCodes was copied from.
+const ScriptList* codesSource = nullptr;
+
 struct ScriptList {
   std::vector<ScriptSlot> slots;
   std::unordered_map<std::string, int32_t> firstByName;
 
+  ScriptList() { Reindex(); }
+  ~ScriptList() {
+    if (codesSource != this) return;
+    detail::scriptCodes.clear();
+    codesSource = nullptr;
+  }
+  ScriptList(const ScriptList&) = delete;
+  ScriptList& operator=(const ScriptList&) = delete;
+
+  // After every change of the slots or of their code.
   void Reindex() {
     firstByName.clear();
+    codesSource = this;
+    detail::scriptCodes.assign(slots.size(), nullptr);
     for (size_t i = 0; i < slots.size(); ++i) {
-      if (slots[i].script) firstByName.try_emplace(slots[i].name, static_cast<int32_t>(i));
+      if (!slots[i].script) continue;
+      firstByName.try_emplace(slots[i].name, static_cast<int32_t>(i));
+      detail::scriptCodes[i] = slots[i].script->code.get();
     }
   }
 };
@@ -62,6 +80,7 @@ void PlaceArguments(detail::ArgumentView& view, int n) {
 
 namespace detail {
 ArgumentView currentArguments{&baseArguments, 16, nullptr};
+std::vector<const CCode*> scriptCodes;
 }  // namespace detail
 
 std::array<RValue, 16>& ScriptArguments() {
@@ -80,7 +99,7 @@ ArgumentFrame::~ArgumentFrame() { detail::currentArguments = previous_; }
 bool LoadScripts(CStream& s) {
   ScriptList& list = Scripts();
   list.slots.clear();
-  list.firstByName.clear();
+  list.Reindex();
   if (s.ReadInteger() != kScriptsVersion) return false;
   const int32_t count = s.ReadInteger();
   for (int32_t i = 0; i < count; ++i) {
@@ -129,7 +148,7 @@ void SetScriptsFromSources(const std::vector<std::optional<ScriptSource>>& scrip
 
 void ClearScripts() {
   Scripts().slots.clear();
-  Scripts().firstByName.clear();
+  Scripts().Reindex();
 }
 
 std::optional<std::string> ScriptText(int32_t number) {
@@ -142,6 +161,11 @@ std::optional<std::string> ScriptText(int32_t number) {
 
 bool CompileScripts() {
   ScriptList& list = Scripts();
+  // A script compiled so far can be called even when a later one fails.
+  struct Reindexed {
+    ScriptList& list;
+    ~Reindexed() { list.Reindex(); }
+  } reindexed{list};
   for (size_t i = 0; i < list.slots.size(); ++i) {
     ScriptSlot& slot = list.slots[i];
     if (!slot.script) continue;
@@ -202,13 +226,6 @@ bool RunScript(int32_t number, CInstance* self, CInstance* other, RValue& result
   detail::currentArguments = previous;
   if (!ok) NameScriptInError(number);
   return ok;
-}
-
-const CCode* ScriptCode(int32_t number) {
-  const auto& slots = Scripts().slots;
-  if (number < 0 || static_cast<size_t>(number) >= slots.size()) return nullptr;
-  const ScriptSlot& slot = slots[static_cast<size_t>(number)];
-  return slot.script ? slot.script->code.get() : nullptr;
 }
 
 void NameScriptInError(int32_t number) { ErrorText() = "In script " + ScriptName(number) + ":\r" + ErrorText(); }

@@ -89,8 +89,18 @@ bool CompileScripts();
 // The code text of a script (unscrambled), or nothing for an empty slot.
 std::optional<std::string> ScriptText(int32_t number);
 
+namespace detail {
+// The code of each script by number (null: empty slot, not yet compiled), copied
+// from the running game's script list whenever it changes: calls look scripts up far
+// more often than the list changes, and this lookup is a bounds check and a load.
+extern std::vector<const CCode*> scriptCodes;
+}  // namespace detail
+
 // The code of a script ready to run, or nullptr (empty slot, not compiled).
-const CCode* ScriptCode(int32_t number);
+inline const CCode* ScriptCode(int32_t number) {
+  const std::vector<const CCode*>& codes = detail::scriptCodes;
+  return static_cast<uint32_t>(number) < codes.size() ? codes[static_cast<size_t>(number)] : nullptr;
+}
 // Puts the name of the script before the message of an error met while running it.
 void NameScriptInError(int32_t number);
 

@@ -1,8 +1,8 @@
 #pragma once
 // Where a running piece of code finds its variables: self and other with their variable
-// lists, and its `var` locals. Both execution engines read, write and change variables
-// through these, so that owner resolution is one rule: the fixed owners, an instance id,
-// or every instance of an object (the first live one when reading).
+// lists, and its `var` locals. Running code reads, writes and changes variables through
+// these, so that owner resolution is one rule: the fixed owners, an instance id, or every
+// instance of an object (the first live one when reading).
 
 #include <cstdint>
 #include <optional>

@@ -376,7 +376,9 @@ TEST_F(ProgramOutcomes, TheResultOfAProgramIsItsLastValue) {
 // run here for one instance of a room without those games' objects. Code whose outcome
 // also depends on state outside the language (resource ids handed out, the clock) differs
 // between two runs and is left out. The record holds a fingerprint of each file's text
-// and of its outcome.
+// and of its outcome; a file added or changed since it was written has nothing to be held
+// against (its own game's expected output still checks it) until the record is written
+// again, which is due when too few files are left to compare.
 TEST_F(ProgramOutcomes, CodeFilesOfTheRepository) {
   namespace fs = std::filesystem;
   int files = 0;
@@ -391,16 +393,17 @@ TEST_F(ProgramOutcomes, CodeFilesOfTheRepository) {
       const std::string first = RunOn(text.str(), false);
       const std::string outcome = RunOn(text.str(), false);
       if (first != outcome) continue;
-      const std::string fingerprints = Hex(Fingerprint(text.str())) + " " + Hex(Fingerprint(outcome));
+      const std::string textPrint = Hex(Fingerprint(text.str()));
+      const std::string fingerprints = textPrint + " " + Hex(Fingerprint(outcome));
       const std::string key = "file " + fs::relative(entry.path(), HEARTH_SOURCE_DIR).generic_string();
-      EXPECT_EQ(OutcomeRecord::Get().Check(key, fingerprints), fingerprints)
-          << "file: " << entry.path() << " (text fingerprint first; if the file was changed on purpose, record again)"
-          << "\noutcome: " << outcome;
+      const std::string recorded = OutcomeRecord::Get().Check(key, fingerprints);
+      if (recorded.rfind(textPrint + " ", 0) != 0) continue;
+      EXPECT_EQ(recorded, fingerprints) << "file: " << entry.path() << "\noutcome: " << outcome;
       ++compared;
     }
   }
   EXPECT_GT(files, 30);
-  EXPECT_GT(compared, files * 3 / 4);
+  EXPECT_GT(compared, files * 3 / 4) << "most code files are new or changed since the record was written: record again";
 }
 
 TEST_F(ProgramOutcomes, GeneratedPrograms) {
