@@ -197,7 +197,20 @@ class ProgramOutcomes : public CodeTest {
     RValue result;
     const bool ok = ExecuteCode(instances[0], instances[1], &code, result);
     SetExecutionStepLimit(-1);
-    return Outcome(ok, result, instances, reports);
+    return WithoutPlaces(Outcome(ok, result, instances, reports));
+  }
+
+  // The outcome with the folders of this checkout (code may read the program's path and
+  // the working directory) named instead of spelled out, so that the record holds anywhere.
+  std::string WithoutPlaces(std::string text) const {
+    const std::pair<std::string, const char*> places[] = {
+        {HEARTH_BINARY_DIR, "<build>"}, {HEARTH_SOURCE_DIR, "<source>"}, {work.path().string(), "<work>"}};
+    for (const auto& [place, name] : places) {
+      for (size_t at = text.find(place); !place.empty() && at != std::string::npos; at = text.find(place, at)) {
+        text.replace(at, place.size(), name);
+      }
+    }
+    return text;
   }
 
   void ExpectRecorded(const std::string& text, bool expression = false) {
