@@ -138,9 +138,6 @@ bool ReadUnsetLocal(const CCode* code, const CompiledCode& compiled, int32_t reg
   return false;
 }
 
-// The stored value of a plain variable held in a variable list, or nullptr when it is
-// not one (built-in, other owners) or does not exist; the general read then gives the
-// value or the message.
 // Whether the variable the instruction names is globalvar-marked; the answer is kept
 // while the marks stay as they were.
 inline bool GlobalVarAt(const Instruction& in) {
@@ -149,19 +146,6 @@ inline bool GlobalVarAt(const Instruction& in) {
     in.globalGeneration = detail::globalVarGeneration;
   }
   return in.global;
-}
-
-[[gnu::always_inline]] inline const RValue* PlainCell(Machine& m, const Instruction& in, int32_t owner, int32_t id, int32_t* hint) {
-  switch (owner) {
-    case kOwnerLocal: return m.locals ? m.locals->Find(id, 0, hint) : nullptr;
-    case kOwnerUnwritten:
-      if (id <= kLastBuiltinInstanceId) return nullptr;
-      if (GlobalVarAt(in)) return GlobalVariables().Find(id, 0, hint);
-      return m.selfVariables->Find(id, 0, hint);
-    case kOwnerSelf: return id > kLastBuiltinInstanceId ? m.selfVariables->Find(id, 0, hint) : nullptr;
-    case kOwnerGlobal: return GlobalVariables().Find(id, 0, hint);
-    default: return nullptr;
-  }
 }
 
 // The variable list that holds a stored (not built-in) variable of a fixed owner, or
@@ -177,6 +161,14 @@ inline bool GlobalVarAt(const Instruction& in) {
     case kOwnerGlobal: return &GlobalVariables();
     default: return nullptr;
   }
+}
+
+// The stored value of a plain (not built-in, not indexed) variable of a fixed owner, or
+// nullptr when there is none; the general read then gives the value or the message.
+[[gnu::always_inline]] inline const RValue* PlainCell(Machine& m, const Instruction& in, int32_t owner, int32_t id,
+                                                      int32_t* hint) {
+  const CVariableList* list = StoredList(m, in, owner, id);
+  return list ? list->Find(id, 0, hint) : nullptr;
 }
 
 [[gnu::always_inline]] inline Target TargetOf(const Instruction& in, const RValue* regs) {
