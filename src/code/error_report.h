@@ -34,7 +34,7 @@ struct ErrorRuntimeState {
 
 // The first error of a compilation or an execution, with its line and column. Every
 // execution and script call clears the flag: it is inline.
-inline bool& CodeErrorFlag() { return RuntimePart<detail::ErrorRuntimeState>().codeErrorFlag; }
+[[gnu::always_inline]] inline bool& CodeErrorFlag() { return RuntimePart<detail::ErrorRuntimeState>().codeErrorFlag; }
 std::string& ErrorText();
 void RecordCodeError(const CCode* code, int position, std::string_view message);
 

@@ -328,11 +328,14 @@ class InstructionCompiler {
         value = Allocate(1);
         Value(valueNode, value);
       }
-      Instruction& in = Emit(Op::StoreReg, node.position);
+      // A plain assignment only moves the value; a compound one is compiled with the
+      // operator it applies.
+      const bool plain = node.index == tok::Assign;
+      Instruction& in = Emit(plain ? (constant ? Op::StoreRegK : Op::StoreReg) : Op::UpdateReg, node.position);
       in.a = value;
       in.b = local;
       in.flags = constant ? kConstantValue : 0;
-      in.sub = static_cast<int16_t>(node.index);
+      in.sub = static_cast<int16_t>(plain ? node.index : CompoundOperator(node.index));
       next_ = saved;
       return;
     }

@@ -36,28 +36,20 @@ class RegisterStack {
     size_t top;
   };
 
-  RValue* Acquire(size_t n, Mark& mark) {
+  [[gnu::always_inline]] RValue* Acquire(size_t n, Mark& mark) {
     mark = {current_, top_};
-    if (chunks_.empty()) AddChunk(n);
-    if (top_ + n > chunks_[current_].size) {
-      ++current_;
-      if (current_ == chunks_.size() || chunks_[current_].size < n) {
-        chunks_.resize(current_);
-        AddChunk(n);
-      }
-      top_ = 0;
-    }
-    RValue* regs = chunks_[current_].values.get() + top_;
+    if (top_ + n > size_) [[unlikely]] NextChunk(n);
+    RValue* regs = base_ + top_;
     top_ += n;
     return regs;
   }
 
   // Strings left in registers are let go so that no text outlives its use.
-  void Release(RValue* regs, size_t n, const Mark& mark) {
+  [[gnu::always_inline]] void Release(RValue* regs, size_t n, const Mark& mark) {
     for (size_t i = 0; i < n; ++i) {
       if (!regs[i].string.empty()) regs[i].string = RString();
     }
-    current_ = mark.chunk;
+    if (mark.chunk != current_) [[unlikely]] Use(mark.chunk);
     top_ = mark.top;
   }
 
@@ -66,14 +58,29 @@ class RegisterStack {
     std::unique_ptr<RValue[]> values;
     size_t size;
   };
-  void AddChunk(size_t atLeast) {
-    const size_t size = atLeast > kChunkSize ? atLeast : kChunkSize;
-    chunks_.push_back({std::make_unique<RValue[]>(size), size});
+  // Moves on to a chunk with room for n registers (the first one, when there is none).
+  void NextChunk(size_t n) {
+    size_t next = chunks_.empty() ? 0 : current_ + 1;
+    if (next == chunks_.size() || chunks_[next].size < n) {
+      chunks_.resize(next);
+      const size_t size = n > kChunkSize ? n : kChunkSize;
+      chunks_.push_back({std::make_unique<RValue[]>(size), size});
+    }
+    Use(next);
+    top_ = 0;
+  }
+  void Use(size_t chunk) {
+    current_ = chunk;
+    base_ = chunks_[chunk].values.get();
+    size_ = chunks_[chunk].size;
   }
   static constexpr size_t kChunkSize = 4096;
   std::vector<Chunk> chunks_;
   size_t current_ = 0;
   size_t top_ = 0;
+  // The chunk in use (none yet: no room).
+  RValue* base_ = nullptr;
+  size_t size_ = 0;
 };
 
 // Namespace-scope rather than function-local: every call uses them, and they need no
@@ -97,6 +104,39 @@ struct WithState {
 
 // The with states of the executions under way, in stack order.
 std::vector<WithState> withStack;
+
+// A script called from running code runs in the same dispatch loop: the caller's place
+// is kept here while it runs, instead of on the machine stack.
+struct ScriptFrame {
+  const CCode* code;
+  const CompiledCode* compiled;
+  RValue* regs;
+  size_t pc;  // of the call
+  size_t withBase;
+  RegisterStack::Mark mark;  // where the script's registers were taken
+  CInstance* self;
+  CInstance* other;
+  CVariableList* selfVariables;
+  CVariableList* otherVariables;
+  std::optional<CVariableList> locals;
+  detail::ArgumentView arguments;
+  // The arguments, once the script needs all sixteen.
+  std::optional<ArgumentValues> spill;
+  int32_t number;
+};
+
+// Frames are reused and never move: the argument view points into them.
+std::vector<std::unique_ptr<ScriptFrame>> scriptFrames;
+size_t scriptDepth = 0;
+
+// Script calls nested in one another beyond this end with the recursion message, as a
+// run out of machine stack would.
+constexpr size_t kMaxScriptDepth = 10000;
+
+[[gnu::always_inline]] inline ScriptFrame& PushScriptFrame() {
+  if (scriptDepth == scriptFrames.size()) scriptFrames.push_back(std::make_unique<ScriptFrame>());
+  return *scriptFrames[scriptDepth++];
+}
 
 // Real 0, as a fresh value, letting go of any text.
 inline void Clear(RValue& v) {
@@ -184,6 +224,17 @@ inline bool GlobalVarAt(const Instruction& in) {
   return t;
 }
 
+// A built-in variable of the running instance through its handlers, as reading and
+// writing an instance variable reach them.
+[[gnu::always_inline]] inline bool ReadBuiltinOfSelf(Machine& m, const Target& t, RValue& out) {
+  const BuiltinVariable* v = FindBuiltin(t.id);
+  return v && v->get && v->get(m.self, t.index, out);
+}
+[[gnu::always_inline]] inline bool WriteBuiltinOfSelf(Machine& m, const Target& t, const RValue& value) {
+  const BuiltinVariable* v = FindBuiltin(t.id);
+  return v && v->writable && v->set && v->set(m.self, t.index, value);
+}
+
 void Enter(Machine& m, const WithState& s, CInstance* inst) {
   m.other = s.savedSelf;
   m.otherVariables = s.savedSelfVariables;
@@ -217,120 +268,190 @@ static_assert(sizeof(ArgumentSlots) == sizeof(RValue) * kMaxFunctionArguments);
 bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
                  CVariableList* selfVariables, CVariableList* otherVariables, RValue& result);
 
-bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValue* regs, size_t withBase) {
-  RValue& result = regs[0];
+// Gives back what a script called from the loop took and puts its caller back in place.
+[[gnu::always_inline]] inline void LeaveScript(ScriptFrame& f, Machine& m, const CCode*& code, const CompiledCode*& compiled, RValue*& regs,
+                 size_t& withBase, size_t& pc) {
+  const size_t locals = compiled->localIds.size();
+  // Registers are shared with later executions, which expect only the two kinds.
+  for (size_t i = 1; i <= locals; ++i) regs[i].kind = ValueKind::Real;
+  if (compiled->withDepth > 0) withStack.resize(withBase);
+  registerStack.Release(regs, static_cast<size_t>(compiled->registers), f.mark);
+  detail::currentArguments = f.arguments;
+  f.spill.reset();
+  m.self = f.self;
+  m.other = f.other;
+  m.selfVariables = f.selfVariables;
+  m.otherVariables = f.otherVariables;
+  if (m.locals || f.locals) {
+    m.locals = std::move(f.locals);
+    f.locals.reset();
+  }
+  code = f.code;
+  compiled = f.compiled;
+  regs = f.regs;
+  withBase = f.withBase;
+  pc = f.pc;
+}
+
+bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValue* regs, size_t withBase) {
+  const size_t entryDepth = scriptDepth;
   std::vector<WithState>& withs = withStack;
-  const Instruction* const program = compiled.code.data();
-  const RValue* const constants = compiled.constants.data();
+  const Instruction* program = compiled->code.data();
+  const RValue* constants = compiled->constants.data();
   size_t pc = 0;
   const char* message = nullptr;
+  // Each handler jumps straight to the next one's (a branch per handler predicts far
+  // better than the switch's single shared one); the switch only starts the run and
+  // takes the failures its handlers break out with.
+  static const void* const kHandlers[] = {
+      &&L_Const,
+      &&L_ReadFixed,
+      &&L_ReadLocal,
+      &&L_ReadReg,
+      &&L_ReadArgument,
+      &&L_StoreReg,
+      &&L_StoreRegK,
+      &&L_UpdateReg,
+      &&L_Owner,
+      &&L_Index,
+      &&L_IndexReg,
+      &&L_ReadVar,
+      &&L_Store,
+      &&L_Binary,
+      &&L_BinaryK,
+      &&L_Unary,
+      &&L_CallEnter,
+      &&L_Call,
+      &&L_Jump,
+      &&L_IfFalse,
+      &&L_LoopTrue,
+      &&L_UntilFalse,
+      &&L_CompareJump,
+      &&L_Step,
+      &&L_RepeatInit,
+      &&L_RepeatTest,
+      &&L_RepeatNext,
+      &&L_WithBegin,
+      &&L_WithNext,
+      &&L_WithBreak,
+      &&L_CaseJump,
+      &&L_DeclareGlobal,
+      &&L_StackCheck,
+      &&L_Fail,
+      &&L_Exit};
+  static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == static_cast<size_t>(Op::Exit) + 1);
+  const Instruction* ip = program;
+#define NEXT()                                     \
+  do {                                             \
+    ip = program + pc;                             \
+    goto* kHandlers[static_cast<size_t>(ip->op)]; \
+  } while (0)
   for (;;) {
-    const Instruction& in = program[pc];
-    switch (in.op) {
-      case Op::Const: regs[in.a] = constants[in.b]; ++pc; continue;
-      case Op::ReadFixed: {
-        RValue& out = regs[in.a];
-        if (const RValue* v = PlainCell(m, in, in.c, in.b, &in.hint)) {
+    switch (ip->op) {
+      case Op::Const: L_Const: regs[ip->a] = constants[ip->b]; ++pc; NEXT();
+      case Op::ReadFixed: L_ReadFixed: {
+        RValue& out = regs[ip->a];
+        if (const RValue* v = PlainCell(m, *ip, ip->c, ip->b, &ip->hint)) {
           out = *v;
           ++pc;
-          continue;
+          NEXT();
         }
-        FreshTemporary(regs, in.a);
-        if (in.b >= 0 && in.b <= kLastBuiltinInstanceId && (in.c == kOwnerUnwritten || in.c == kOwnerSelf)) {
+        FreshTemporary(regs, ip->a);
+        if (ip->b >= 0 && ip->b <= kLastBuiltinInstanceId && (ip->c == kOwnerUnwritten || ip->c == kOwnerSelf)) {
           // A built-in variable of the running instance (ids below 100000 are never
           // globalvar-marked): its read handler directly.
-          const auto& builtins = BuiltinVariables();
-          const size_t id = static_cast<size_t>(in.b);
-          if (id < builtins.size() && builtins[id].get && builtins[id].get(m.self, 0, out)) {
+          const BuiltinVariable* builtin = FindBuiltin(ip->b);
+          if (builtin && builtin->get && builtin->get(m.self, 0, out)) {
             ++pc;
-            continue;
+            NEXT();
           }
         }
-        if (!ReadChecked(code, m, Target{in.c, in.b, 0}, out, compiled.positions[pc], &in.hint)) return false;
+        if (!ReadChecked(code, m, Target{ip->c, ip->b, 0}, out, compiled->positions[pc], &ip->hint)) goto failed;
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::ReadLocal:
+      case Op::ReadLocal: L_ReadLocal:
         if (m.locals) {
-          if (const RValue* v = m.locals->Find(in.b, 0, &in.hint)) {
-            regs[in.a] = *v;
+          if (const RValue* v = m.locals->Find(ip->b, 0, &ip->hint)) {
+            regs[ip->a] = *v;
             ++pc;
-            continue;
+            NEXT();
           }
         }
-        FreshTemporary(regs, in.a);
-        if (!ReadChecked(code, m, Target{kOwnerLocal, in.b, 0}, regs[in.a], compiled.positions[pc], &in.hint)) {
-          return false;
+        FreshTemporary(regs, ip->a);
+        if (!ReadChecked(code, m, Target{kOwnerLocal, ip->b, 0}, regs[ip->a], compiled->positions[pc], &ip->hint)) {
+          goto failed;
         }
         ++pc;
-        continue;
-      case Op::ReadReg: {
-        const RValue& v = regs[in.b];
+        NEXT();
+      case Op::ReadReg: L_ReadReg: {
+        const RValue& v = regs[ip->b];
         if (v.kind != kUnsetLocal) {
-          regs[in.a] = v;
+          regs[ip->a] = v;
         } else {
-          FreshTemporary(regs, in.a);
-          if (!ReadUnsetLocal(code, compiled, in.b, regs[in.a], compiled.positions[pc])) return false;
+          FreshTemporary(regs, ip->a);
+          if (!ReadUnsetLocal(code, *compiled, ip->b, regs[ip->a], compiled->positions[pc])) goto failed;
         }
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::ReadArgument: ReadScriptArgument(in.b, regs[in.a]); ++pc; continue;
-      case Op::StoreReg: {
-        RValue& cell = regs[in.b];
-        const bool constant = in.flags & kConstantValue;
-        if (in.sub == tok::Assign) {
-          if (constant) {
-            result = constants[in.a];
-          } else {
-            result = std::move(regs[in.a]);
-          }
-          cell = result;
-          ++pc;
-          continue;
-        }
-        const RValue& value = constant ? constants[in.a] : regs[in.a];
-        const int32_t op = CompoundOperator(in.sub);
+      case Op::ReadArgument: L_ReadArgument: ReadScriptArgument(ip->b, regs[ip->a]); ++pc; NEXT();
+      case Op::StoreReg: L_StoreReg:
+        regs[0] = std::move(regs[ip->a]);
+        regs[ip->b] = regs[0];
+        ++pc;
+        NEXT();
+      case Op::StoreRegK: L_StoreRegK:
+        regs[0] = constants[ip->a];
+        regs[ip->b] = regs[0];
+        ++pc;
+        NEXT();
+      case Op::UpdateReg: L_UpdateReg: {
+        RValue& cell = regs[ip->b];
+        const RValue& value = (ip->flags & kConstantValue) ? constants[ip->a] : regs[ip->a];
+        const int32_t op = ip->sub;
         if (cell.IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, cell.real)) {
+          RValue& result = regs[0];
           if (!result.string.empty()) result.string = RString();
           result.kind = ValueKind::Real;
           result.real = cell.real;
           ++pc;
-          continue;
+          NEXT();
         }
         if (cell.kind != kUnsetLocal) {
           // Changed in place: a string being built keeps a single reference and grows.
-          result = RValue();
+          regs[0] = RValue();
           if (!(cell.IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, cell.real)) &&
-              !ApplyBinary(code, compiled.positions[pc], op, value, cell)) {
-            return false;
+              !ApplyBinary(code, compiled->positions[pc], op, value, cell)) {
+            goto failed;
           }
-          result = cell;
+          regs[0] = cell;
           ++pc;
-          continue;
+          NEXT();
         }
-        const int32_t position = compiled.positions[pc];
-        if (!ReadUnsetLocal(code, compiled, in.b, result, position)) return false;
+        const int32_t position = compiled->positions[pc];
+        RValue& result = regs[0];
+        if (!ReadUnsetLocal(code, *compiled, ip->b, result, position)) goto failed;
         if (!(result.IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, result.real)) &&
             !ApplyBinary(code, position, op, value, result)) {
-          return false;
+          goto failed;
         }
         cell = result;
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::Owner: {
-        RValue& v = regs[in.a];
+      case Op::Owner: L_Owner: {
+        RValue& v = regs[ip->a];
         if (!v.IsReal()) {
           message = "Wrong type of variable index";
           break;
         }
         v.real = RoundToInt32(v.real);
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::Index: {
-        RValue& v = regs[in.a];
+      case Op::Index: L_Index: {
+        RValue& v = regs[ip->a];
         if (!v.IsReal()) {
           message = "Wrong type of array index";
           break;
@@ -338,10 +459,10 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
         message = ArrayIndex(v.real);
         if (message) break;
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::IndexReg: {
-        const RValue& v = regs[in.b];
+      case Op::IndexReg: L_IndexReg: {
+        const RValue& v = regs[ip->b];
         double index = v.real;
         if (!v.IsReal()) {
           if (v.kind != kUnsetLocal) {
@@ -349,124 +470,124 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
             break;
           }
           RValue zero;
-          if (!ReadUnsetLocal(code, compiled, in.b, zero, compiled.positions[pc])) return false;
+          if (!ReadUnsetLocal(code, *compiled, ip->b, zero, compiled->positions[pc])) goto failed;
           index = 0;
         }
         message = ArrayIndex(index);
         if (message) break;
-        regs[in.a].SetReal(index);
+        regs[ip->a].SetReal(index);
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::ReadVar: {
-        const Target t = TargetOf(in, regs);
-        if (in.flags & kConstantOwner) {
+      case Op::ReadVar: L_ReadVar: {
+        const Target t = TargetOf(*ip, regs);
+        if (ip->flags & kConstantOwner) {
           // A stored cell that exists is read where it is.
-          if (const CVariableList* list = StoredList(m, in, t.owner, t.id)) {
-            if (const RValue* v = list->Find(t.id, t.index, &in.hint)) {
-              regs[in.a] = *v;
+          if (const CVariableList* list = StoredList(m, *ip, t.owner, t.id)) {
+            if (const RValue* v = list->Find(t.id, t.index, &ip->hint)) {
+              regs[ip->a] = *v;
               ++pc;
-              continue;
+              NEXT();
             }
           }
         }
-        FreshTemporary(regs, in.a);
-        if (!ReadChecked(code, m, t, regs[in.a], compiled.positions[pc], &in.hint)) return false;
+        FreshTemporary(regs, ip->a);
+        if (!ReadChecked(code, m, t, regs[ip->a], compiled->positions[pc], &ip->hint)) goto failed;
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::Store: {
-        const Target t = TargetOf(in, regs);
-        const bool constant = in.flags & kConstantValue;
-        const RValue& value = constant ? constants[in.a] : regs[in.a];
-        const int32_t position = compiled.positions[pc];
+      case Op::Store: L_Store: {
+        const Target t = TargetOf(*ip, regs);
+        const bool constant = ip->flags & kConstantValue;
+        const RValue& value = constant ? constants[ip->a] : regs[ip->a];
+        const int32_t position = compiled->positions[pc];
         // A built-in variable of the running instance (never globalvar-marked): read and
         // written through its handlers directly, as the general path would reach them.
-        const bool builtinOfSelf = (in.flags & kConstantOwner) && t.id >= 0 && t.id <= kLastBuiltinInstanceId &&
+        const bool builtinOfSelf = (ip->flags & kConstantOwner) && t.id >= 0 && t.id <= kLastBuiltinInstanceId &&
                                    (t.owner == kOwnerUnwritten || t.owner == kOwnerSelf);
-        if (in.sub == tok::Assign) {
+        if (ip->sub == tok::Assign) {
           if (constant) {
-            result = value;
+            regs[0] = value;
           } else {
-            result = std::move(regs[in.a]);
+            regs[0] = std::move(regs[ip->a]);
           }
-          if (in.flags & kConstantOwner) {
+          if (ip->flags & kConstantOwner) {
             // A stored cell that exists is written where it is.
-            if (CVariableList* list = StoredList(m, in, t.owner, t.id)) {
-              if (RValue* cell = list->FindMutable(t.id, t.index, &in.hint)) {
-                *cell = result;
+            if (CVariableList* list = StoredList(m, *ip, t.owner, t.id)) {
+              if (RValue* cell = list->FindMutable(t.id, t.index, &ip->hint)) {
+                *cell = regs[0];
                 ++pc;
-                continue;
+                NEXT();
               }
             }
           }
         } else {
-          const int32_t op = CompoundOperator(in.sub);
-          CVariableList* list = StoredList(m, in, t.owner, t.id);
-          if (RValue* cell = list ? list->FindMutable(t.id, t.index, &in.hint) : nullptr) {
+          const int32_t op = CompoundOperator(ip->sub);
+          CVariableList* list = StoredList(m, *ip, t.owner, t.id);
+          if (RValue* cell = list ? list->FindMutable(t.id, t.index, &ip->hint) : nullptr) {
             // Changed where it is stored: a string being built keeps a single reference
             // and grows in place. The outcome is the same as reading, combining and
             // storing.
-            result = RValue();
+            regs[0] = RValue();
             if (!(cell->IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, cell->real)) &&
                 !ApplyBinary(code, position, op, value, *cell)) {
-              return false;
+              goto failed;
             }
-            result = *cell;
+            regs[0] = *cell;
             ++pc;
-            continue;
+            NEXT();
           }
-          if (!(builtinOfSelf && GetInstanceVariable(m.self, t.id, t.index, result, &in.hint)) &&
-              !ReadChecked(code, m, t, result, position, &in.hint)) {
-            return false;
+          if (!(builtinOfSelf && ReadBuiltinOfSelf(m, t, regs[0])) &&
+              !ReadChecked(code, m, t, regs[0], position, &ip->hint)) {
+            goto failed;
           }
-          if (!(result.IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, result.real)) &&
-              !ApplyBinary(code, position, op, value, result)) {
-            return false;
+          if (!(regs[0].IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, regs[0].real)) &&
+              !ApplyBinary(code, position, op, value, regs[0])) {
+            goto failed;
           }
         }
-        if (builtinOfSelf ? !SetInstanceVariable(m.self, t.id, t.index, result, &in.hint)
-                          : !WriteTarget(m, t, result, &in.hint)) {
+        if (builtinOfSelf ? !WriteBuiltinOfSelf(m, t, regs[0])
+                          : !WriteTarget(m, t, regs[0], &ip->hint)) {
           message = "Cannot assign to the variable";
           break;
         }
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::Binary: {
-        RValue& l = regs[in.a];
-        const RValue& r = regs[in.b];
-        if (l.IsReal() && r.IsReal() && ApplyRealBinary(in.sub, r.real, l.real)) {
+      case Op::Binary: L_Binary: {
+        RValue& l = regs[ip->a];
+        const RValue& r = regs[ip->b];
+        if (l.IsReal() && r.IsReal() && ApplyRealBinary(ip->sub, r.real, l.real)) {
           ++pc;
-          continue;
+          NEXT();
         }
-        const int32_t position = compiled.positions[pc];
+        const int32_t position = compiled->positions[pc];
         if (r.kind == kUnsetLocal) {
           RValue zero;
-          if (!ReadUnsetLocal(code, compiled, in.b, zero, position) || !ApplyBinary(code, position, in.sub, zero, l)) {
-            return false;
+          if (!ReadUnsetLocal(code, *compiled, ip->b, zero, position) || !ApplyBinary(code, position, ip->sub, zero, l)) {
+            goto failed;
           }
-        } else if (!ApplyBinary(code, position, in.sub, r, l)) {
-          return false;
+        } else if (!ApplyBinary(code, position, ip->sub, r, l)) {
+          goto failed;
         }
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::BinaryK: {
-        RValue& l = regs[in.a];
-        const RValue& r = constants[in.b];
-        if (!(l.IsReal() && r.IsReal() && ApplyRealBinary(in.sub, r.real, l.real)) &&
-            !ApplyBinary(code, compiled.positions[pc], in.sub, r, l)) {
-          return false;
+      case Op::BinaryK: L_BinaryK: {
+        RValue& l = regs[ip->a];
+        const RValue& r = constants[ip->b];
+        if (!(l.IsReal() && r.IsReal() && ApplyRealBinary(ip->sub, r.real, l.real)) &&
+            !ApplyBinary(code, compiled->positions[pc], ip->sub, r, l)) {
+          goto failed;
         }
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::Unary:
-        if (!ApplyUnary(code, compiled.positions[pc], in.sub, regs[in.a])) return false;
+      case Op::Unary: L_Unary:
+        if (!ApplyUnary(code, compiled->positions[pc], ip->sub, regs[ip->a])) goto failed;
         ++pc;
-        continue;
-      case Op::CallEnter:
+        NEXT();
+      case Op::CallEnter: L_CallEnter:
         if (StackNearlyExhausted()) {
           message = kTooDeep;
           break;
@@ -476,41 +597,71 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           break;
         }
         ++pc;
-        continue;
-      case Op::Call: {
-        RValue* args = regs + in.d;
-        const int count = in.c;
-        RValue& out = regs[in.a];
-        const int32_t index = in.b;
+        NEXT();
+      case Op::Call: L_Call: {
+        RValue* args = regs + ip->d;
+        const int count = ip->c;
+        RValue& out = regs[ip->a];
+        const int32_t index = ip->b;
         if (index >= kFirstScriptIndex && index < kFirstExtensionIndex) {
-          // The script runs here for the same self and other, with the argument
-          // registers as its arguments; the unused ones read as real 0 without being
-          // cleared.
+          // The script runs for the same self and other, with the argument registers as
+          // its arguments; the unused ones read as real 0 without being cleared.
           const int32_t number = index - kFirstScriptIndex;
           const CCode* callee = ScriptCode(number);
-          FreshTemporary(regs, in.a);
+          FreshTemporary(regs, ip->a);
           out.SetReal(0);
-          if (!callee) return false;
-          // The caller keeps registers for the passed arguments only; all sixteen are
-          // made only when the script needs them.
+          if (!callee) goto failed;
+          if (callee->Compiled() && callee->Kind() == 1) {
+            if (scriptDepth >= kMaxScriptDepth) {
+              message = kTooDeep;
+              break;
+            }
+            ScriptFrame& f = PushScriptFrame();
+            f.code = code;
+            f.compiled = compiled;
+            f.regs = regs;
+            f.pc = pc;
+            f.withBase = withBase;
+            f.self = m.self;
+            f.other = m.other;
+            f.selfVariables = m.selfVariables;
+            f.otherVariables = m.otherVariables;
+            if (m.locals) {
+              f.locals = std::move(m.locals);
+              m.locals.reset();
+            }
+            f.arguments = detail::currentArguments;
+            f.number = number;
+            // The caller keeps registers for the passed arguments only; all sixteen are
+            // made only when the script needs them.
+            detail::currentArguments = {reinterpret_cast<ArgumentSlots*>(args), count, &f.spill};
+            CodeErrorFlag() = false;
+            code = callee;
+            compiled = &callee->Instructions();
+            program = compiled->code.data();
+            constants = compiled->constants.data();
+            RValue* calleeRegs = registerStack.Acquire(static_cast<size_t>(compiled->registers), f.mark);
+            withBase = withStack.size();
+            if (compiled->withDepth > 0) withStack.resize(withBase + static_cast<size_t>(compiled->withDepth));
+            calleeRegs[0] = std::move(out);
+            regs = calleeRegs;
+            const size_t locals = compiled->localIds.size();
+            for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
+            pc = 0;
+            NEXT();
+          }
           std::optional<ArgumentValues> spill;
           const detail::ArgumentView previous = detail::currentArguments;
           detail::currentArguments = {reinterpret_cast<ArgumentSlots*>(args), count, &spill};
-          bool ok = false;
-          if (callee->Compiled() && callee->Kind() == 1) {
-            CodeErrorFlag() = false;
-            ok = RunCompiled(callee, callee->Instructions(), m.self, m.other, m.selfVariables, m.otherVariables, out);
-          } else {
-            ok = ExecuteCode(m.self, m.other, callee, out);
-          }
+          const bool ok = ExecuteCode(m.self, m.other, callee, out);
           detail::currentArguments = previous;
           if (!ok) {
             out = RValue("ERROR");
             NameScriptInError(number);
-            return false;
+            goto failed;
           }
           ++pc;
-          continue;
+          NEXT();
         }
         // Functions see unused arguments as real 0, as a fresh frame would be.
         for (int i = count; i < kMaxFunctionArguments; ++i) Clear(args[i]);
@@ -527,118 +678,118 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           RValue value;
           const bool ok = ext.call && ext.call(index - kFirstExtensionIndex, m.self, m.other, count, args, value);
           out = std::move(value);
-          if (!ok) return false;
+          if (!ok) goto failed;
         }
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::Jump: pc = static_cast<size_t>(in.a); continue;
-      case Op::IfFalse: {
-        const RValue& v = regs[in.a];
+      case Op::Jump: L_Jump: pc = static_cast<size_t>(ip->a); NEXT();
+      case Op::IfFalse: L_IfFalse: {
+        const RValue& v = regs[ip->a];
         if (!v.IsReal()) {
           message = "Expression expected";
           break;
         }
-        pc = v.real > 0.5 ? pc + 1 : static_cast<size_t>(in.b);
-        continue;
+        pc = v.real > 0.5 ? pc + 1 : static_cast<size_t>(ip->b);
+        NEXT();
       }
-      case Op::LoopTrue: {
+      case Op::LoopTrue: L_LoopTrue: {
         // A condition below one half ends the loop; one that is not a number goes on.
-        const RValue& v = regs[in.a];
+        const RValue& v = regs[ip->a];
         if (!v.IsReal()) {
-          message = ConditionMessage(in.sub);
+          message = ConditionMessage(ip->sub);
           break;
         }
-        pc = v.real < 0.5 ? pc + 1 : static_cast<size_t>(in.b);
-        continue;
+        pc = v.real < 0.5 ? pc + 1 : static_cast<size_t>(ip->b);
+        NEXT();
       }
-      case Op::UntilFalse: {
+      case Op::UntilFalse: L_UntilFalse: {
         // Only a condition of at least one half ends the loop; one that is not a
         // number goes back.
-        const RValue& v = regs[in.a];
+        const RValue& v = regs[ip->a];
         if (!v.IsReal()) {
-          message = ConditionMessage(in.sub);
+          message = ConditionMessage(ip->sub);
           break;
         }
-        pc = v.real >= 0.5 ? pc + 1 : static_cast<size_t>(in.b);
-        continue;
+        pc = v.real >= 0.5 ? pc + 1 : static_cast<size_t>(ip->b);
+        NEXT();
       }
-      case Op::CompareJump: {
-        const RValue& l = regs[in.a];
-        const RValue& r = (in.flags & kConstantRight) ? constants[in.b] : regs[in.b];
+      case Op::CompareJump: L_CompareJump: {
+        const RValue& l = regs[ip->a];
+        const RValue& r = (ip->flags & kConstantRight) ? constants[ip->b] : regs[ip->b];
         double v = 0;
         if (l.IsReal() && r.IsReal()) {
-          v = detail::CompareResult(in.sub, l.real - r.real);
+          v = detail::CompareResult(ip->sub, l.real - r.real);
         } else {
           RValue compared;
           if (l.kind != kUnsetLocal) {
             compared = l;
-          } else if (!ReadUnsetLocal(code, compiled, in.a, compared, in.e)) {
-            return false;
+          } else if (!ReadUnsetLocal(code, *compiled, ip->a, compared, ip->e)) {
+            goto failed;
           }
           RValue zero;
           const RValue* right = &r;
           if (r.kind == kUnsetLocal) {
-            if (!ReadUnsetLocal(code, compiled, in.b, zero, in.d)) return false;
+            if (!ReadUnsetLocal(code, *compiled, ip->b, zero, ip->d)) goto failed;
             right = &zero;
           }
-          if (!ApplyBinary(code, in.d, in.sub, *right, compared)) return false;
+          if (!ApplyBinary(code, ip->d, ip->sub, *right, compared)) goto failed;
           v = compared.real;
         }
         const bool holds = v > 0.5;  // a comparison gives 0 or 1
-        const bool jump = (in.flags & kJumpWhenHolds) ? holds : !holds;
-        pc = jump ? static_cast<size_t>(in.c) : pc + 1;
-        continue;
+        const bool jump = (ip->flags & kJumpWhenHolds) ? holds : !holds;
+        pc = jump ? static_cast<size_t>(ip->c) : pc + 1;
+        NEXT();
       }
-      case Op::Step:
+      case Op::Step: L_Step:
         if (OutOfExecutionSteps()) {
           message = kNoSteps;
           break;
         }
         ++pc;
-        continue;
-      case Op::RepeatInit: {
-        RValue& count = regs[in.a];
+        NEXT();
+      case Op::RepeatInit: L_RepeatInit: {
+        RValue& count = regs[ip->a];
         if (!count.IsReal()) {
           message = "Repeat count must be a number";
           break;
         }
         count.real = static_cast<double>(RoundToInt64(count.real));
-        Clear(regs[in.a + 1]);
+        Clear(regs[ip->a + 1]);
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::RepeatTest:
-        pc = regs[in.a + 1].real < regs[in.a].real ? pc + 1 : static_cast<size_t>(in.b);
-        continue;
-      case Op::RepeatNext: {
-        RValue& done = regs[in.a + 1];
+      case Op::RepeatTest: L_RepeatTest:
+        pc = regs[ip->a + 1].real < regs[ip->a].real ? pc + 1 : static_cast<size_t>(ip->b);
+        NEXT();
+      case Op::RepeatNext: L_RepeatNext: {
+        RValue& done = regs[ip->a + 1];
         done.real += 1;
-        pc = done.real < regs[in.a].real ? static_cast<size_t>(in.b) : pc + 1;
-        continue;
+        pc = done.real < regs[ip->a].real ? static_cast<size_t>(ip->b) : pc + 1;
+        NEXT();
       }
-      case Op::WithBegin: {
-        const RValue& v = regs[in.a];
+      case Op::WithBegin: L_WithBegin: {
+        const RValue& v = regs[ip->a];
         if (!v.IsReal()) {
           message = "Object id expected";
           break;
         }
         const int32_t w = RoundToInt32(v.real);
         if (w == kOwnerLocal || w == kOwnerGlobal) {
-          RecordCodeError(code, in.d,
+          RecordCodeError(code, ip->d,
                           w == kOwnerLocal ? "Cannot use local in with statement."
                                            : "Cannot use global in with statement.");
-          return false;
+          goto failed;
         }
-        WithState& s = withs[withBase + static_cast<size_t>(in.b)];
+        WithState& s = withs[withBase + static_cast<size_t>(ip->b)];
         s = WithState{};
         s.savedSelf = m.self;
         s.savedOther = m.other;
         s.savedSelfVariables = m.selfVariables;
         s.savedOtherVariables = m.otherVariables;
         if (w == kOwnerNoone) {
-          pc = static_cast<size_t>(in.c);
-          continue;
+          pc = static_cast<size_t>(ip->c);
+          NEXT();
         }
         if (w == kOwnerSelf || w == kOwnerUnwritten) {
           s.single = m.self;
@@ -653,28 +804,28 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
             break;
           }
           if (!s.single) {
-            pc = static_cast<size_t>(in.c);
-            continue;
+            pc = static_cast<size_t>(ip->c);
+            NEXT();
           }
         } else {
           s.list = &Instances().ofObject(w);
         }
         if (s.list) s.count = s.list->size();
         ++pc;
-        continue;
+        NEXT();
       }
-      case Op::WithNext: {
-        WithState& s = withs[withBase + static_cast<size_t>(in.a)];
+      case Op::WithNext: L_WithNext: {
+        WithState& s = withs[withBase + static_cast<size_t>(ip->a)];
         if (!s.list) {
           if (!s.done) {
             s.done = true;
             Enter(m, s, s.single);
             ++pc;
-            continue;
+            NEXT();
           }
           Leave(m, s);
-          pc = static_cast<size_t>(in.b);
-          continue;
+          pc = static_cast<size_t>(ip->b);
+          NEXT();
         }
         CInstance* found = nullptr;
         while (s.next < s.count && s.next < s.list->size()) {
@@ -694,39 +845,66 @@ bool Dispatch(const CCode* code, const CompiledCode& compiled, Machine& m, RValu
           ++pc;
         } else {
           Leave(m, s);
-          pc = static_cast<size_t>(in.b);
+          pc = static_cast<size_t>(ip->b);
         }
-        continue;
+        NEXT();
       }
-      case Op::WithBreak: {
-        const WithState& s = withs[withBase + static_cast<size_t>(in.a)];
+      case Op::WithBreak: L_WithBreak: {
+        const WithState& s = withs[withBase + static_cast<size_t>(ip->a)];
         Leave(m, s);
         // Leaving a with over one instance passes the break on, as leaving a block does.
-        pc = static_cast<size_t>(s.list ? in.c : in.b);
-        continue;
+        pc = static_cast<size_t>(s.list ? ip->c : ip->b);
+        NEXT();
       }
-      case Op::CaseJump: {
-        const RValue& v = regs[in.a];
-        const RValue& cv = (in.flags & kConstantRight) ? constants[in.b] : regs[in.b];
+      case Op::CaseJump: L_CaseJump: {
+        const RValue& v = regs[ip->a];
+        const RValue& cv = (ip->flags & kConstantRight) ? constants[ip->b] : regs[ip->b];
         const bool same = cv.kind == v.kind && (v.IsReal() ? v.real == cv.real : v.string == cv.string);
-        pc = same ? static_cast<size_t>(in.c) : pc + 1;
-        continue;
+        pc = same ? static_cast<size_t>(ip->c) : pc + 1;
+        NEXT();
       }
-      case Op::DeclareGlobal: DeclareGlobalVar(in.a); ++pc; continue;
-      case Op::StackCheck:
+      case Op::DeclareGlobal: L_DeclareGlobal: DeclareGlobalVar(ip->a); ++pc; NEXT();
+      case Op::StackCheck: L_StackCheck:
         if (StackNearlyExhausted()) {
           message = kTooDeep;
           break;
         }
         ++pc;
-        continue;
-      case Op::Fail: message = constants[in.a].string.data(); break;
-      case Op::Exit: return true;
+        NEXT();
+      case Op::Fail: L_Fail: message = constants[ip->a].string.data(); break;
+      case Op::Exit: L_Exit: {
+        if (scriptDepth == entryDepth) return true;
+        // The script called from this loop ends: its value goes to the caller's register.
+        ScriptFrame& f = *scriptFrames[--scriptDepth];
+        RValue value = std::move(regs[0]);
+        LeaveScript(f, m, code, compiled, regs, withBase, pc);
+        program = compiled->code.data();
+        constants = compiled->constants.data();
+        ip = program + pc;
+        regs[ip->a] = std::move(value);
+        ++pc;
+        NEXT();
+      }
     }
-    RecordCodeError(code, compiled.positions[pc], message);
-    return false;
+    RecordCodeError(code, compiled->positions[pc], message);
+    goto failed;
   }
+failed:
+  if (scriptDepth > entryDepth) {
+    // Every script under way in this loop fails in turn, innermost first: its call gives
+    // "ERROR" and the message names it, outermost script first.
+    std::vector<int32_t> failedScripts;
+    while (scriptDepth > entryDepth) {
+      ScriptFrame& f = *scriptFrames[--scriptDepth];
+      LeaveScript(f, m, code, compiled, regs, withBase, pc);
+      regs[compiled->code[pc].a] = RValue("ERROR");
+      failedScripts.push_back(f.number);
+    }
+    NameScriptsInError(failedScripts);
+  }
+  return false;
 }
+#undef NEXT
 
 }  // namespace
 
@@ -757,7 +935,7 @@ bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* sel
   regs[0] = std::move(result);
   const size_t locals = compiled.localIds.size();
   for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
-  const bool ok = Dispatch(code, compiled, m, regs, withBase);
+  const bool ok = Dispatch(code, &compiled, m, regs, withBase);
   result = std::move(regs[0]);
   // Registers are shared with later executions, which expect only the two kinds.
   for (size_t i = 1; i <= locals; ++i) regs[i].kind = ValueKind::Real;

@@ -22,7 +22,9 @@ enum class Op : uint8_t {
   ReadLocal,      // r[a] = the var local b
   ReadReg,        // r[a] = the var local held in register b
   ReadArgument,   // r[a] = script argument b of the running code
-  StoreReg,       // the var local in register b gets r[a] (or k[a]) by operator sub; r[0] too
+  StoreReg,       // the var local in register b gets r[a]; r[0] too
+  StoreRegK,      // the var local in register b gets k[a]; r[0] too
+  UpdateReg,      // the var local in register b is combined with r[a] (or k[a]) by operator sub; r[0] too
   Owner,          // r[a] must be real: it becomes the integer owner
   Index,          // r[a] must be a valid array index: it becomes that integer
   IndexReg,       // r[a] = the local in register b, which must be a valid array index, as that integer
@@ -55,7 +57,7 @@ enum class Op : uint8_t {
 // Flags of ReadVar and Store.
 inline constexpr uint8_t kConstantOwner = 1;
 inline constexpr uint8_t kIndexCountShift = 1;  // bits 1-2: number of indices
-inline constexpr uint8_t kConstantValue = 8;    // Store: the value is k[a]
+inline constexpr uint8_t kConstantValue = 8;    // Store, UpdateReg: the value is k[a]
 // Flags of CompareJump (and CaseJump): the right operand is a constant; the jump is taken when the
 // comparison holds (back to the top of a loop), else unless it holds.
 inline constexpr uint8_t kConstantRight = 1;

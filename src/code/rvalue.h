@@ -37,7 +37,8 @@ class RString {
   ~RString() { Release(rep_); }
 
   size_t size() const { return rep_ ? rep_->size : 0; }
-  bool empty() const { return size() == 0; }
+  // Text is only ever held when there is some: an empty string has no storage.
+  bool empty() const { return rep_ == nullptr; }
   const char* data() const { return rep_ ? rep_->chars : ""; }
   std::string_view view() const { return {data(), size()}; }
   std::string str() const { return std::string(view()); }

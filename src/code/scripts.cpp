@@ -230,4 +230,12 @@ bool RunScript(int32_t number, CInstance* self, CInstance* other, RValue& result
 
 void NameScriptInError(int32_t number) { ErrorText() = "In script " + ScriptName(number) + ":\r" + ErrorText(); }
 
+void NameScriptsInError(const std::vector<int32_t>& innermostFirst) {
+  std::string named;
+  for (auto it = innermostFirst.rbegin(); it != innermostFirst.rend(); ++it) {
+    named += "In script " + ScriptName(*it) + ":\r";
+  }
+  ErrorText() = named + ErrorText();
+}
+
 }  // namespace hearth

@@ -103,6 +103,9 @@ inline const CCode* ScriptCode(int32_t number) {
 }
 // Puts the name of the script before the message of an error met while running it.
 void NameScriptInError(int32_t number);
+// The same for scripts that failed in turn, innermost first, built in one pass however
+// deep the calls went.
+void NameScriptsInError(const std::vector<int32_t>& innermostFirst);
 
 int32_t FindScript(std::string_view name);
 std::string ScriptName(int32_t number);

@@ -47,7 +47,12 @@ void RegisterBuiltinVariable(std::string_view name, BuiltinVariableGetter get, B
   std::string cut(name.substr(0, 64));
   n.builtinByName.try_emplace(cut, static_cast<int>(n.builtins.size()));
   n.builtins.push_back({std::move(cut), get, set, writable});
+  detail::builtinTable = {n.builtins.data(), n.builtins.size()};
 }
+
+namespace detail {
+BuiltinTable builtinTable = {nullptr, 0};
+}  // namespace detail
 
 int FindBuiltinVariable(std::string_view name) {
   const VariableNames& n = Names();
@@ -82,9 +87,8 @@ std::string VariableName(int32_t id) {
 
 bool GetInstanceVariable(CInstance* instance, int32_t id, int32_t index, RValue& out, int32_t* hint) {
   if (id > kLastBuiltinInstanceId) return Instances().variables(instance).GetValue(id, index, out, hint);
-  const auto& b = Names().builtins;
-  if (id < 0 || static_cast<size_t>(id) >= b.size() || !b[static_cast<size_t>(id)].get) return false;
-  return b[static_cast<size_t>(id)].get(instance, index, out);
+  const BuiltinVariable* v = FindBuiltin(id);
+  return v && v->get && v->get(instance, index, out);
 }
 
 bool SetInstanceVariable(CInstance* instance, int32_t id, int32_t index, const RValue& value, int32_t* hint) {
@@ -92,11 +96,8 @@ bool SetInstanceVariable(CInstance* instance, int32_t id, int32_t index, const R
     Instances().variables(instance).SetValue(id, index, value, hint);
     return true;
   }
-  const auto& b = Names().builtins;
-  if (id < 0 || static_cast<size_t>(id) >= b.size()) return false;
-  const BuiltinVariable& v = b[static_cast<size_t>(id)];
-  if (!v.writable || !v.set) return false;
-  return v.set(instance, index, value);
+  const BuiltinVariable* v = FindBuiltin(id);
+  return v && v->writable && v->set && v->set(instance, index, value);
 }
 
 CVariableList& GlobalVariables() { return Globals().variables; }

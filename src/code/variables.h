@@ -43,6 +43,22 @@ bool GetInstanceVariable(CInstance* instance, int32_t id, int32_t index, RValue&
 bool SetInstanceVariable(CInstance* instance, int32_t id, int32_t index, const RValue& value,
                          int32_t* hint = nullptr);
 
+namespace detail {
+// Where the built-in table is, kept by every registration: running code reaches a
+// built-in variable's handlers without a call through the table's owner.
+struct BuiltinTable {
+  const BuiltinVariable* entries;
+  size_t count;
+};
+extern BuiltinTable builtinTable;
+}  // namespace detail
+
+// The built-in variable id names, or nullptr.
+[[gnu::always_inline]] inline const BuiltinVariable* FindBuiltin(int32_t id) {
+  const detail::BuiltinTable t = detail::builtinTable;
+  return static_cast<uint32_t>(id) < t.count ? t.entries + id : nullptr;
+}
+
 CVariableList& GlobalVariables();
 void DeclareGlobalVar(int32_t id);
 bool IsGlobalVar(int32_t id);

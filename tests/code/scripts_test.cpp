@@ -97,6 +97,38 @@ TEST_F(Scripts, RecursionAndNestedErrorHeadings) {
   EXPECT_EQ(v.string.view(), "ERROR");
 }
 
+TEST_F(Scripts, ACallLeavesItsCallerAsItWas) {
+  CInstance* visited = AddInstance(100050, 3);
+  UseScripts({ScriptSource{"visit", "var t; t[1] = 'callee'; with (100050) { seen = argument0; exit }"},
+              ScriptSource{"deep", "var t; t[0] = argument0; if (argument0 > 0) deep(argument0 - 1); return t[0]"}});
+  // The callee's own locals, its with statement and its exit inside it leave the caller's
+  // locals, self and arguments as they were.
+  ScriptArguments()[0] = RValue("kept");
+  ASSERT_EQ(Run("var t; t[1] = 'caller'; a = visit(7); mine = t[1]; d = deep(3); arg = argument0"), "");
+  EXPECT_EQ(Get(self, "a").real, 7);
+  EXPECT_EQ(Get(self, "mine").string.view(), "caller");
+  EXPECT_EQ(Get(self, "d").real, 3);
+  EXPECT_EQ(Get(self, "arg").string.view(), "kept");
+  EXPECT_EQ(Get(visited, "seen").real, 7);
+  EXPECT_EQ(Get(visited, "a").string.view(), "<unset>");
+  // Calls from inside a with run for the instance the with is at.
+  ASSERT_EQ(Run("with (100050) b = deep(2)"), "");
+  EXPECT_EQ(Get(visited, "b").real, 2);
+}
+
+TEST_F(Scripts, DeepRecursionNeedsNoMachineStack) {
+  UseScripts({ScriptSource{"down", "if (argument0 <= 0) return 0; return down(argument0 - 1) + 1"}});
+  ASSERT_EQ(Run("r = down(9000)"), "");
+  EXPECT_EQ(Get(self, "r").real, 9000);
+  // A failure at the bottom names every script on the way, outermost first.
+  UseScripts({ScriptSource{"down", "if (argument0 <= 0) return missing; return down(argument0 - 1)"}});
+  const std::string error = Run("r = down(3)");
+  std::string headings;
+  for (int i = 0; i < 4; ++i) headings += "In script down:\r";
+  EXPECT_EQ(error.rfind(headings + "Error in code at line 1:", 0), 0u) << error;
+  EXPECT_EQ(MessageOf(error), "Unknown variable missing");
+}
+
 TEST_F(Scripts, EndlessRecursionEndsWithAnError) {
   UseScripts({ScriptSource{"forever", "return forever(argument0 + 1)"}});
   const std::string error = Run("r = forever(0)");
