@@ -8,7 +8,7 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
-pkg_check_modules(FLUIDSYNTH REQUIRED IMPORTED_TARGET fluidsynth)
+pkg_check_modules(FLUIDSYNTH REQUIRED fluidsynth)
 pkg_check_modules(FFI REQUIRED IMPORTED_TARGET libffi)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
@@ -16,11 +16,30 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswsc
 find_library(GIF_LIBRARY gif REQUIRED)
 find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)
 
+# FluidSynth is opened by its soname when the first MIDI song loads (src/sound/midi.cpp):
+# linked, it and the dozen libraries it needs would be loaded at every start. The soname
+# is read from the library built against; -DHEARTH_FLUIDSYNTH_SONAME=... sets it instead.
+if(NOT HEARTH_FLUIDSYNTH_SONAME)
+  find_library(FLUIDSYNTH_LIBRARY fluidsynth HINTS ${FLUIDSYNTH_LIBRARY_DIRS} REQUIRED)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${FLUIDSYNTH_LIBRARY} OUTPUT_VARIABLE elf_header ERROR_QUIET)
+  if(NOT elf_header MATCHES "SONAME +([^\n ]+)")
+    message(FATAL_ERROR "no soname found in ${FLUIDSYNTH_LIBRARY}; give it with -DHEARTH_FLUIDSYNTH_SONAME=")
+  endif()
+  set(HEARTH_FLUIDSYNTH_SONAME ${CMAKE_MATCH_1})
+endif()
+message(STATUS "FluidSynth is opened as ${HEARTH_FLUIDSYNTH_SONAME}")
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/sound/midi.cpp PROPERTIES
+  COMPILE_DEFINITIONS "HEARTH_FLUIDSYNTH_SONAME=\"${HEARTH_FLUIDSYNTH_SONAME}\"")
+# Its header's compile flags, as its package gives them, without the library.
+add_library(hearth_fluidsynth_header INTERFACE)
+target_include_directories(hearth_fluidsynth_header SYSTEM INTERFACE ${FLUIDSYNTH_INCLUDE_DIRS})
+target_compile_options(hearth_fluidsynth_header INTERFACE ${FLUIDSYNTH_CFLAGS_OTHER})
+
 add_library(hearth_deps INTERFACE)
-# The video libraries' headers only: the runner opens the libraries when a video first
-# plays (src/dialogs/video_decoder.cpp).
+# The video libraries' and FluidSynth's headers only: the runner opens those libraries
+# when a video first plays (src/dialogs/video_decoder.cpp) or a MIDI song first loads.
 target_include_directories(hearth_deps INTERFACE ${GLM_INCLUDE_DIR} /usr/include/stb ${FFMPEG_INCLUDE_DIRS})
 target_link_libraries(hearth_deps INTERFACE
   PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::STB PkgConfig::FREETYPE PkgConfig::FONTCONFIG
-  PkgConfig::SNDFILE PkgConfig::FLUIDSYNTH PkgConfig::FFI PkgConfig::ENET PkgConfig::IMGUI
+  PkgConfig::SNDFILE hearth_fluidsynth_header PkgConfig::FFI PkgConfig::ENET PkgConfig::IMGUI
   ${GIF_LIBRARY} ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS})

@@ -1,8 +1,5 @@
 #include "dialogs/video_decoder.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
 #include <string>
 
 extern "C" {
@@ -12,15 +9,26 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/shared_library.h"
+
 namespace hearth {
 
 namespace {
+
+std::string Soname(const char* library, int major) {
+  return std::string("lib") + library + ".so." + std::to_string(major);
+}
 
 // The video libraries are opened on first use, not linked: with everything they pull in they
 // would be most of the runner's start-up, for games that never show a video. The library
 // versions are the ones of the headers built against, so the structures read here have the
 // layout these headers give.
 struct VideoLibraries {
+  // Kept open for the rest of the run: decoders may live until the end.
+  SharedLibrary avutil{Soname("avutil", LIBAVUTIL_VERSION_MAJOR), true};
+  SharedLibrary avcodec{Soname("avcodec", LIBAVCODEC_VERSION_MAJOR), true};
+  SharedLibrary avformat{Soname("avformat", LIBAVFORMAT_VERSION_MAJOR), true};
+  SharedLibrary swscale{Soname("swscale", LIBSWSCALE_VERSION_MAJOR), true};
   bool loaded = false;
 // clang-format off
 #define HEARTH_VIDEO_FUNCTIONS(X)                                                                     \
@@ -37,30 +45,17 @@ struct VideoLibraries {
 #define HEARTH_VIDEO_POINTER(library, name) decltype(&::name) name = nullptr;
   HEARTH_VIDEO_FUNCTIONS(HEARTH_VIDEO_POINTER)
 #undef HEARTH_VIDEO_POINTER
-};
 
-std::string Soname(const char* library, int major) {
-  return std::string("lib") + library + ".so." + std::to_string(major);
-}
-
-const VideoLibraries& Video() {
-  static VideoLibraries libraries;
-  static std::once_flag once;
-  std::call_once(once, [] {
-    // Kept open for the rest of the run: decoders may live until the end.
-    void* const avutil = dlopen(Soname("avutil", LIBAVUTIL_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_GLOBAL);
-    void* const avcodec = dlopen(Soname("avcodec", LIBAVCODEC_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_GLOBAL);
-    void* const avformat = dlopen(Soname("avformat", LIBAVFORMAT_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_GLOBAL);
-    void* const swscale = dlopen(Soname("swscale", LIBSWSCALE_VERSION_MAJOR).c_str(), RTLD_NOW | RTLD_GLOBAL);
-    if (!avutil || !avcodec || !avformat || !swscale) return;
-    bool all = true;
-#define HEARTH_VIDEO_LOOKUP(library, name)                                     \
-  libraries.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
-  all = all && libraries.name != nullptr;
+  VideoLibraries() {
+#define HEARTH_VIDEO_LOOKUP(library, name) library.Find(name, #name);
     HEARTH_VIDEO_FUNCTIONS(HEARTH_VIDEO_LOOKUP)
 #undef HEARTH_VIDEO_LOOKUP
-    libraries.loaded = all;
-  });
+    loaded = avutil.Complete() && avcodec.Complete() && avformat.Complete() && swscale.Complete();
+  }
+};
+
+const VideoLibraries& Video() {
+  static const VideoLibraries libraries;
   return libraries;
 }
 

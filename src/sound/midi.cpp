@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/shared_library.h"
 #include "sound/decoder.h"
 #include "sound/midi_stream.h"
 
@@ -23,9 +24,45 @@ constexpr float kAudible = 1e-4f;   // below -80 dB is the synthesizer's own his
 
 void Quiet(int, const char*, void*) {}
 
+// FluidSynth is opened when the first song loads, not linked: it needs a dozen libraries
+// of its own (glib, sound server clients, ...) that every start would load for nothing.
+struct FluidSynth {
+  SharedLibrary library{HEARTH_FLUIDSYNTH_SONAME};
+  bool loaded = false;
+// clang-format off
+#define HEARTH_FLUID_FUNCTIONS(X)                                                                         \
+  X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setint) X(fluid_settings_setnum)        \
+  X(fluid_settings_setstr) X(fluid_set_log_function)                                                      \
+  X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_system_reset)              \
+  X(fluid_synth_all_sounds_off) X(fluid_synth_write_float)                                                \
+  X(new_fluid_player) X(delete_fluid_player) X(fluid_player_add_mem) X(fluid_player_get_status)           \
+  X(fluid_player_play) X(fluid_player_seek) X(fluid_player_set_tempo) X(fluid_player_stop)
+// clang-format on
+#define HEARTH_FLUID_POINTER(name) decltype(&::name) name = nullptr;
+  HEARTH_FLUID_FUNCTIONS(HEARTH_FLUID_POINTER)
+#undef HEARTH_FLUID_POINTER
+
+  FluidSynth() {
+#define HEARTH_FLUID_LOOKUP(name) library.Find(name, #name);
+    HEARTH_FLUID_FUNCTIONS(HEARTH_FLUID_LOOKUP)
+#undef HEARTH_FLUID_LOOKUP
+    loaded = library.Complete();
+  }
+};
+
+#undef HEARTH_FLUID_FUNCTIONS
+
+// Loaded by the first song, on the game thread; the rendering thread only sees songs that
+// opened, so it finds it loaded.
+const FluidSynth& Fluid() {
+  static const FluidSynth fluid;
+  return fluid;
+}
+
 }  // namespace
 
 struct MidiStream::Synth {
+  const FluidSynth& fs = Fluid();
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   fluid_player_t* player = nullptr;
@@ -35,27 +72,27 @@ struct MidiStream::Synth {
 
   ~Synth() {
     if (player) {
-      fluid_player_stop(player);
-      delete_fluid_player(player);
+      fs.fluid_player_stop(player);
+      fs.delete_fluid_player(player);
     }
-    if (synth) delete_fluid_synth(synth);
-    if (settings) delete_fluid_settings(settings);
+    if (synth) fs.delete_fluid_synth(synth);
+    if (settings) fs.delete_fluid_settings(settings);
   }
 
   bool NewPlayer() {
-    if (player) delete_fluid_player(player);
-    player = new_fluid_player(synth);
-    return player && fluid_player_add_mem(player, bytes.data(), bytes.size()) == FLUID_OK;
+    if (player) fs.delete_fluid_player(player);
+    player = fs.new_fluid_player(synth);
+    return player && fs.fluid_player_add_mem(player, bytes.data(), bytes.size()) == FLUID_OK;
   }
 
   // Frames until the first audible one, or -1 when the song ends (or runs past the
   // limit) without a sound.
   int64_t FirstSound() {
-    if (fluid_player_play(player) != FLUID_OK) return -1;
+    if (fs.fluid_player_play(player) != FLUID_OK) return -1;
     const int64_t limit = static_cast<int64_t>(kMaxSeconds) * rate;
     for (int64_t done = 0; done < limit; done += kMidiBlock) {
-      const bool ended = fluid_player_get_status(player) != FLUID_PLAYER_PLAYING;
-      fluid_synth_write_float(synth, kMidiBlock, left.data(), 0, 1, right.data(), 0, 1);
+      const bool ended = fs.fluid_player_get_status(player) != FLUID_PLAYER_PLAYING;
+      fs.fluid_synth_write_float(synth, kMidiBlock, left.data(), 0, 1, right.data(), 0, 1);
       for (int i = 0; i < kMidiBlock; ++i) {
         if (std::abs(left[i]) >= kAudible || std::abs(right[i]) >= kAudible) return done + i;
       }
@@ -87,20 +124,26 @@ std::unique_ptr<MidiStream> MidiStream::Open(std::span<const uint8_t> bytes, int
     error = "no General MIDI sound font is installed (install the package timgm6mb-soundfont)";
     return nullptr;
   }
-  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, &Quiet, nullptr);
+  const FluidSynth& fs = Fluid();
+  if (!fs.loaded) {
+    error = "the MIDI synthesizer cannot be loaded (" + fs.library.Problem() + ")";
+    return nullptr;
+  }
+  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+    fs.fluid_set_log_function(level, &Quiet, nullptr);
   std::unique_ptr<MidiStream> stream(new MidiStream);
   Synth& s = *stream->synth_;
   s.rate = rate;
   s.bytes.assign(bytes.begin(), bytes.end());
-  s.settings = new_fluid_settings();
-  fluid_settings_setnum(s.settings, "synth.sample-rate", rate);
+  s.settings = fs.new_fluid_settings();
+  fs.fluid_settings_setnum(s.settings, "synth.sample-rate", rate);
   // The player follows the frames rendered, not a clock: a song written to a file keeps
   // game time, and only the rendering thread ever touches the synthesizer.
-  fluid_settings_setstr(s.settings, "player.timing-source", "sample");
-  fluid_settings_setint(s.settings, "synth.threadsafe-api", 0);
-  fluid_settings_setint(s.settings, "synth.lock-memory", 0);
-  s.synth = new_fluid_synth(s.settings);
-  if (!s.synth || fluid_synth_sfload(s.synth, font.c_str(), 1) == FLUID_FAILED) {
+  fs.fluid_settings_setstr(s.settings, "player.timing-source", "sample");
+  fs.fluid_settings_setint(s.settings, "synth.threadsafe-api", 0);
+  fs.fluid_settings_setint(s.settings, "synth.lock-memory", 0);
+  s.synth = fs.new_fluid_synth(s.settings);
+  if (!s.synth || fs.fluid_synth_sfload(s.synth, font.c_str(), 1) == FLUID_FAILED) {
     error = "the sound font " + font + " cannot be read";
     return nullptr;
   }
@@ -113,8 +156,8 @@ std::unique_ptr<MidiStream> MidiStream::Open(std::span<const uint8_t> bytes, int
     return nullptr;
   }
   // A fresh player and synthesizer state for the real start.
-  fluid_player_stop(s.player);
-  fluid_synth_system_reset(s.synth);
+  fs.fluid_player_stop(s.player);
+  fs.fluid_synth_system_reset(s.synth);
   if (!s.NewPlayer()) {
     error = "the MIDI data cannot be read";
     return nullptr;
@@ -124,38 +167,43 @@ std::unique_ptr<MidiStream> MidiStream::Open(std::span<const uint8_t> bytes, int
 
 void MidiStream::Start(bool loop, double tempo) {
   Synth& s = *synth_;
-  if (fluid_player_get_status(s.player) == FLUID_PLAYER_PLAYING) fluid_player_stop(s.player);
-  fluid_synth_all_sounds_off(s.synth, -1);
-  fluid_player_seek(s.player, 0);
+  const FluidSynth& fs = s.fs;
+  if (fs.fluid_player_get_status(s.player) == FLUID_PLAYER_PLAYING) fs.fluid_player_stop(s.player);
+  fs.fluid_synth_all_sounds_off(s.synth, -1);
+  fs.fluid_player_seek(s.player, 0);
   // Looping is done here, not by the player: its own loop count loses the tempo when
   // the song starts over.
-  fluid_player_set_tempo(s.player, FLUID_PLAYER_TEMPO_INTERNAL, tempo);
-  active_ = fluid_player_play(s.player) == FLUID_OK;
+  fs.fluid_player_set_tempo(s.player, FLUID_PLAYER_TEMPO_INTERNAL, tempo);
+  active_ = fs.fluid_player_play(s.player) == FLUID_OK;
   loop_ = loop;
   releaseFrames_ = -1;
 }
 
 void MidiStream::Stop() {
   Synth& s = *synth_;
-  if (fluid_player_get_status(s.player) == FLUID_PLAYER_PLAYING) fluid_player_stop(s.player);
-  fluid_synth_all_sounds_off(s.synth, -1);
+  const FluidSynth& fs = s.fs;
+  if (fs.fluid_player_get_status(s.player) == FLUID_PLAYER_PLAYING) fs.fluid_player_stop(s.player);
+  fs.fluid_synth_all_sounds_off(s.synth, -1);
   active_ = false;
 }
 
-void MidiStream::SetTempo(double tempo) { fluid_player_set_tempo(synth_->player, FLUID_PLAYER_TEMPO_INTERNAL, tempo); }
+void MidiStream::SetTempo(double tempo) {
+  synth_->fs.fluid_player_set_tempo(synth_->player, FLUID_PLAYER_TEMPO_INTERNAL, tempo);
+}
 
 bool MidiStream::Render(float* out, int frames) {
   if (!active_) return false;
   Synth& s = *synth_;
+  const FluidSynth& fs = s.fs;
   frames = std::min(frames, kMidiBlock);
-  if (loop_ && fluid_player_get_status(s.player) != FLUID_PLAYER_PLAYING) {
-    fluid_player_seek(s.player, 0);
-    fluid_player_play(s.player);
+  if (loop_ && fs.fluid_player_get_status(s.player) != FLUID_PLAYER_PLAYING) {
+    fs.fluid_player_seek(s.player, 0);
+    fs.fluid_player_play(s.player);
   }
-  if (releaseFrames_ < 0 && fluid_player_get_status(s.player) != FLUID_PLAYER_PLAYING) {
+  if (releaseFrames_ < 0 && fs.fluid_player_get_status(s.player) != FLUID_PLAYER_PLAYING) {
     releaseFrames_ = static_cast<int64_t>(kReleaseSeconds) * s.rate;
   }
-  fluid_synth_write_float(s.synth, frames, s.left.data(), 0, 1, s.right.data(), 0, 1);
+  fs.fluid_synth_write_float(s.synth, frames, s.left.data(), 0, 1, s.right.data(), 0, 1);
   bool audible = false;
   for (int i = 0; i < frames; ++i) {
     out[2 * i] += s.left[i];

@@ -50,34 +50,29 @@ void CallByReference(int32_t ref, CInstance* self, CInstance* other, int argc, R
 // Runs one action for one (self, other) pair; the result of the call or the code.
 RValue RunOnce(const CAction& a, CInstance* self, CInstance* other) {
   RValue result;
-  const bool relative = a.mayBeRelative && a.relative;
   if (a.execType == ExecFunction) {
-    const bool savedRelative = ActionRelative();
-    ActionRelative() = relative;
     RValue args[kMaxFunctionArguments];
     const int argc = RunArgumentCount(a);
-    for (int i = 0; i < argc; ++i) ComputeArgument(a, i, self, other, args[i]);
-    CallByReference(a.functionRef, self, other, argc, args, result);
-    ActionRelative() = savedRelative;
+    WithActionRelative(ActionRelative(), a, [&] {
+      for (int i = 0; i < argc; ++i) ComputeArgument(a, i, self, other, args[i]);
+      CallByReference(a.functionRef, self, other, argc, args, result);
+    });
   } else if (a.execType == ExecCode && RunArgumentCount(a) == 0) {
     // Code without arguments (every code action) leaves the argument slots alone.
-    bool& relativeNow = ActionRelative();
-    const bool savedRelative = relativeNow;
-    relativeNow = relative;
-    if (a.code) ExecuteCodeReported(self, other, a.code.get(), result);
-    ActionRelative() = savedRelative;
+    WithActionRelative(ActionRelative(), a, [&] {
+      if (a.code) ExecuteCodeReported(self, other, a.code.get(), result);
+    });
   } else if (a.execType == ExecCode) {
     auto& slots = ScriptArguments();
     const int argc = RunArgumentCount(a);
     RValue saved[kRunArguments];
     for (int i = 0; i < argc; ++i) saved[i] = slots[i];
-    const bool savedRelative = ActionRelative();
-    ActionRelative() = relative;
-    // Each argument goes straight into its slot, so later ones see earlier ones.
-    for (int i = 0; i < argc; ++i) ComputeArgument(a, i, self, other, slots[i]);
-    if (a.code) ExecuteCodeReported(self, other, a.code.get(), result);
-    for (int i = 0; i < argc; ++i) slots[i] = saved[i];
-    ActionRelative() = savedRelative;
+    WithActionRelative(ActionRelative(), a, [&] {
+      // Each argument goes straight into its slot, so later ones see earlier ones.
+      for (int i = 0; i < argc; ++i) ComputeArgument(a, i, self, other, slots[i]);
+      if (a.code) ExecuteCodeReported(self, other, a.code.get(), result);
+      for (int i = 0; i < argc; ++i) slots[i] = saved[i];
+    });
   }
   return result;
 }

@@ -19,6 +19,18 @@ inline constexpr int32_t StopIndex = 10000000;
 // Set while a function action runs, for the action functions that honour "relative".
 bool& ActionRelative();
 
+// Runs `run` with `relative` (ActionRelative(), read once by the caller) set as the action
+// asks, then gives it back the value it had: an action run by another's code, through an
+// event that code causes, must leave the outer action's flag as it found it. Inline, as
+// is `run`: it wraps every single code action of a step.
+template <typename Run>
+[[gnu::always_inline]] inline void WithActionRelative(bool& relative, const CAction& action, Run&& run) {
+  const bool saved = relative;
+  relative = action.mayBeRelative && action.relative;
+  run();
+  relative = saved;
+}
+
 bool PrepareAction(CAction& action);
 // Every action of every object, in object, event type, number and action order.
 bool PrepareObjectActions();
@@ -45,11 +57,10 @@ inline void RunSingleCodeAction(CInstance* self, CInstance* other, CEvent& event
                                 bool& relative) {
   const CAction& action = event.actions[0];
   context.actionIndex = 0;
-  const bool savedRelative = relative;
-  relative = action.mayBeRelative && action.relative;
   RValue result;
-  if (action.code) ExecuteCodeReported(self, other, action.code.get(), result);
-  relative = savedRelative;
+  WithActionRelative(relative, action, [&] {
+    if (action.code) ExecuteCodeReported(self, other, action.code.get(), result);
+  });
   // Actions the code added to its own list run after it, as the walk would run them.
   if (event.Count() > 1) ExecuteActionsFrom(self, other, event, 1);
 }
