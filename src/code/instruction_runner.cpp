@@ -268,14 +268,34 @@ static_assert(sizeof(ArgumentSlots) == sizeof(RValue) * kMaxFunctionArguments);
 bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
                  CVariableList* selfVariables, CVariableList* otherVariables, RValue& result);
 
-// Gives back what a script called from the loop took and puts its caller back in place.
-[[gnu::always_inline]] inline void LeaveScript(ScriptFrame& f, Machine& m, const CCode*& code, const CompiledCode*& compiled, RValue*& regs,
-                 size_t& withBase, size_t& pc) {
-  const size_t locals = compiled->localIds.size();
+// The registers and with states one execution of compiled code needs, taken on top of
+// those of the executions under way; register 0 starts as result.
+[[gnu::always_inline]] inline RValue* TakeRegisters(const CompiledCode& compiled, RValue&& result,
+                                                    RegisterStack::Mark& mark, size_t& withBase) {
+  RValue* regs = registerStack.Acquire(static_cast<size_t>(compiled.registers), mark);
+  withBase = withStack.size();
+  if (compiled.withDepth > 0) withStack.resize(withBase + static_cast<size_t>(compiled.withDepth));
+  regs[0] = std::move(result);
+  const size_t locals = compiled.localIds.size();
+  for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
+  return regs;
+}
+
+// Gives back what TakeRegisters took (register 0 is left to the caller to move out first).
+[[gnu::always_inline]] inline void GiveBackRegisters(const CompiledCode& compiled, RValue* regs,
+                                                     const RegisterStack::Mark& mark, size_t withBase) {
+  const size_t locals = compiled.localIds.size();
   // Registers are shared with later executions, which expect only the two kinds.
   for (size_t i = 1; i <= locals; ++i) regs[i].kind = ValueKind::Real;
-  if (compiled->withDepth > 0) withStack.resize(withBase);
-  registerStack.Release(regs, static_cast<size_t>(compiled->registers), f.mark);
+  if (compiled.withDepth > 0) withStack.resize(withBase);
+  registerStack.Release(regs, static_cast<size_t>(compiled.registers), mark);
+}
+
+// Gives back what a script called from the loop took and puts its caller back in place.
+[[gnu::always_inline]] inline void LeaveScript(ScriptFrame& f, Machine& m, const CCode*& code,
+                                               const CompiledCode*& compiled, RValue*& regs, size_t& withBase,
+                                               size_t& pc) {
+  GiveBackRegisters(*compiled, regs, f.mark, withBase);
   detail::currentArguments = f.arguments;
   f.spill.reset();
   m.self = f.self;
@@ -640,13 +660,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             compiled = &callee->Instructions();
             program = compiled->code.data();
             constants = compiled->constants.data();
-            RValue* calleeRegs = registerStack.Acquire(static_cast<size_t>(compiled->registers), f.mark);
-            withBase = withStack.size();
-            if (compiled->withDepth > 0) withStack.resize(withBase + static_cast<size_t>(compiled->withDepth));
-            calleeRegs[0] = std::move(out);
-            regs = calleeRegs;
-            const size_t locals = compiled->localIds.size();
-            for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
+            regs = TakeRegisters(*compiled, std::move(out), f.mark, withBase);
             pc = 0;
             NEXT();
           }
@@ -925,22 +939,12 @@ bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* sel
   m.other = other;
   m.selfVariables = selfVariables;
   m.otherVariables = otherVariables;
-  RegisterStack& stack = registerStack;
   RegisterStack::Mark mark;
-  const size_t count = static_cast<size_t>(compiled.registers);
-  RValue* regs = stack.Acquire(count, mark);
-  std::vector<WithState>& withs = withStack;
-  const size_t withBase = withs.size();
-  if (compiled.withDepth > 0) withs.resize(withBase + static_cast<size_t>(compiled.withDepth));
-  regs[0] = std::move(result);
-  const size_t locals = compiled.localIds.size();
-  for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
+  size_t withBase = 0;
+  RValue* regs = TakeRegisters(compiled, std::move(result), mark, withBase);
   const bool ok = Dispatch(code, &compiled, m, regs, withBase);
   result = std::move(regs[0]);
-  // Registers are shared with later executions, which expect only the two kinds.
-  for (size_t i = 1; i <= locals; ++i) regs[i].kind = ValueKind::Real;
-  if (compiled.withDepth > 0) withs.resize(withBase);
-  stack.Release(regs, count, mark);
+  GiveBackRegisters(compiled, regs, mark, withBase);
   return ok;
 }
 
