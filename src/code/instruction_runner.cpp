@@ -322,7 +322,8 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
   const char* message = nullptr;
   // Each handler jumps straight to the next one's (a branch per handler predicts far
   // better than the switch's single shared one); the switch only starts the run and
-  // takes the failures its handlers break out with.
+  // takes the failures its handlers break out with. Such a jump runs no destructors, so
+  // no value that has one may be alive where a handler jumps on.
   static const void* const kHandlers[] = {
       &&L_Const,
       &&L_ReadFixed,
@@ -664,11 +665,16 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             pc = 0;
             NEXT();
           }
-          std::optional<ArgumentValues> spill;
-          const detail::ArgumentView previous = detail::currentArguments;
-          detail::currentArguments = {reinterpret_cast<ArgumentSlots*>(args), count, &spill};
-          const bool ok = ExecuteCode(m.self, m.other, callee, out);
-          detail::currentArguments = previous;
+          bool ok = false;
+          {
+            // Its own scope: no value with a destructor may be alive where a handler
+            // jumps on to the next one.
+            std::optional<ArgumentValues> spill;
+            const detail::ArgumentView previous = detail::currentArguments;
+            detail::currentArguments = {reinterpret_cast<ArgumentSlots*>(args), count, &spill};
+            ok = ExecuteCode(m.self, m.other, callee, out);
+            detail::currentArguments = previous;
+          }
           if (!ok) {
             out = RValue("ERROR");
             NameScriptInError(number);
@@ -888,14 +894,13 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       case Op::Fail: L_Fail: message = constants[ip->a].string.data(); break;
       case Op::Exit: L_Exit: {
         if (scriptDepth == entryDepth) return true;
-        // The script called from this loop ends: its value goes to the caller's register.
+        // The script called from this loop ends: its value goes to the caller's register
+        // before its own registers are given back.
         ScriptFrame& f = *scriptFrames[--scriptDepth];
-        RValue value = std::move(regs[0]);
+        f.regs[f.compiled->code[f.pc].a] = std::move(regs[0]);
         LeaveScript(f, m, code, compiled, regs, withBase, pc);
         program = compiled->code.data();
         constants = compiled->constants.data();
-        ip = program + pc;
-        regs[ip->a] = std::move(value);
         ++pc;
         NEXT();
       }
