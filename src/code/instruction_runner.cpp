@@ -381,8 +381,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         if (ip->b >= 0 && ip->b <= kLastBuiltinInstanceId && (ip->c == kOwnerUnwritten || ip->c == kOwnerSelf)) {
           // A built-in variable of the running instance (ids below 100000 are never
           // globalvar-marked): its read handler directly.
-          const BuiltinVariable* builtin = FindBuiltin(ip->b);
-          if (builtin && builtin->get && builtin->get(m.self, 0, out)) {
+          if (ReadBuiltinOfSelf(m, Target{ip->c, ip->b, 0}, out)) {
             ++pc;
             NEXT();
           }

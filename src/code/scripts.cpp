@@ -228,13 +228,15 @@ bool RunScript(int32_t number, CInstance* self, CInstance* other, RValue& result
   return ok;
 }
 
-void NameScriptInError(int32_t number) { ErrorText() = "In script " + ScriptName(number) + ":\r" + ErrorText(); }
+namespace {
+std::string ScriptHeading(int32_t number) { return "In script " + ScriptName(number) + ":\r"; }
+}  // namespace
+
+void NameScriptInError(int32_t number) { ErrorText() = ScriptHeading(number) + ErrorText(); }
 
 void NameScriptsInError(const std::vector<int32_t>& innermostFirst) {
   std::string named;
-  for (auto it = innermostFirst.rbegin(); it != innermostFirst.rend(); ++it) {
-    named += "In script " + ScriptName(*it) + ":\r";
-  }
+  for (auto it = innermostFirst.rbegin(); it != innermostFirst.rend(); ++it) named += ScriptHeading(*it);
   ErrorText() = named + ErrorText();
 }
 
