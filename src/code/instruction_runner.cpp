@@ -224,17 +224,6 @@ inline bool GlobalVarAt(const Instruction& in) {
   return t;
 }
 
-// A built-in variable of the running instance through its handlers, as reading and
-// writing an instance variable reach them.
-[[gnu::always_inline]] inline bool ReadBuiltinOfSelf(Machine& m, const Target& t, RValue& out) {
-  const BuiltinVariable* v = FindBuiltin(t.id);
-  return v && v->get && v->get(m.self, t.index, out);
-}
-[[gnu::always_inline]] inline bool WriteBuiltinOfSelf(Machine& m, const Target& t, const RValue& value) {
-  const BuiltinVariable* v = FindBuiltin(t.id);
-  return v && v->writable && v->set && v->set(m.self, t.index, value);
-}
-
 void Enter(Machine& m, const WithState& s, CInstance* inst) {
   m.other = s.savedSelf;
   m.otherVariables = s.savedSelfVariables;
@@ -381,7 +370,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         if (ip->b >= 0 && ip->b <= kLastBuiltinInstanceId && (ip->c == kOwnerUnwritten || ip->c == kOwnerSelf)) {
           // A built-in variable of the running instance (ids below 100000 are never
           // globalvar-marked): its read handler directly.
-          if (ReadBuiltinOfSelf(m, Target{ip->c, ip->b, 0}, out)) {
+          if (GetBuiltinVariable(m.self, ip->b, 0, out)) {
             ++pc;
             NEXT();
           }
@@ -557,7 +546,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             ++pc;
             NEXT();
           }
-          if (!(builtinOfSelf && ReadBuiltinOfSelf(m, t, regs[0])) &&
+          if (!(builtinOfSelf && GetBuiltinVariable(m.self, t.id, t.index, regs[0])) &&
               !ReadChecked(code, m, t, regs[0], position, &ip->hint)) {
             goto failed;
           }
@@ -566,7 +555,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             goto failed;
           }
         }
-        if (builtinOfSelf ? !WriteBuiltinOfSelf(m, t, regs[0])
+        if (builtinOfSelf ? !SetBuiltinVariable(m.self, t.id, t.index, regs[0])
                           : !WriteTarget(m, t, regs[0], &ip->hint)) {
           message = "Cannot assign to the variable";
           break;

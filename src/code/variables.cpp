@@ -87,8 +87,7 @@ std::string VariableName(int32_t id) {
 
 bool GetInstanceVariable(CInstance* instance, int32_t id, int32_t index, RValue& out, int32_t* hint) {
   if (id > kLastBuiltinInstanceId) return Instances().variables(instance).GetValue(id, index, out, hint);
-  const BuiltinVariable* v = FindBuiltin(id);
-  return v && v->get && v->get(instance, index, out);
+  return GetBuiltinVariable(instance, id, index, out);
 }
 
 bool SetInstanceVariable(CInstance* instance, int32_t id, int32_t index, const RValue& value, int32_t* hint) {
@@ -96,8 +95,7 @@ bool SetInstanceVariable(CInstance* instance, int32_t id, int32_t index, const R
     Instances().variables(instance).SetValue(id, index, value, hint);
     return true;
   }
-  const BuiltinVariable* v = FindBuiltin(id);
-  return v && v->writable && v->set && v->set(instance, index, value);
+  return SetBuiltinVariable(instance, id, index, value);
 }
 
 CVariableList& GlobalVariables() { return Globals().variables; }

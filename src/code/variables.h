@@ -59,6 +59,18 @@ extern BuiltinTable builtinTable;
   return static_cast<uint32_t>(id) < t.count ? t.entries + id : nullptr;
 }
 
+// A built-in variable of an instance through its handlers: false when there is no such
+// variable, or (writing) it is read-only or its handler refuses the value.
+[[gnu::always_inline]] inline bool GetBuiltinVariable(CInstance* instance, int32_t id, int32_t index, RValue& out) {
+  const BuiltinVariable* v = FindBuiltin(id);
+  return v && v->get && v->get(instance, index, out);
+}
+[[gnu::always_inline]] inline bool SetBuiltinVariable(CInstance* instance, int32_t id, int32_t index,
+                                                      const RValue& value) {
+  const BuiltinVariable* v = FindBuiltin(id);
+  return v && v->writable && v->set && v->set(instance, index, value);
+}
+
 CVariableList& GlobalVariables();
 void DeclareGlobalVar(int32_t id);
 bool IsGlobalVar(int32_t id);
