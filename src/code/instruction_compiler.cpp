@@ -121,7 +121,47 @@ class InstructionCompiler {
       int32_t& field = p.field == 0 ? out_.code[p.at].a : p.field == 1 ? out_.code[p.at].b : out_.code[p.at].c;
       field = labels_[static_cast<size_t>(p.label)];
     }
+    Fuse();
     return true;
+  }
+
+  // Pairs that every loop pass runs become one dispatch. Nothing moves and no
+  // instruction is removed, so jumps into the middle of a pair still find the second
+  // one whole; a fused instruction that meets anything but reals does its own part
+  // only and lets the next one run as usual.
+  void Fuse() {
+    std::vector<Instruction>& code = out_.code;
+    const auto landsOnStep = [&](int32_t target) {
+      return target >= 0 && static_cast<size_t>(target) < code.size() && code[static_cast<size_t>(target)].op == Op::Step;
+    };
+    for (size_t i = 0; i < code.size(); ++i) {
+      Instruction& in = code[i];
+      switch (in.op) {
+        case Op::CompareJump:
+          if (landsOnStep(in.c)) in.flags |= kStepAtTarget;
+          break;
+        case Op::LoopTrue:
+        case Op::UntilFalse:
+        case Op::RepeatNext:
+          if (landsOnStep(in.b)) in.flags |= kStepAtTarget;
+          break;
+        default: break;
+      }
+    }
+    for (size_t i = 0; i + 1 < code.size(); ++i) {
+      Instruction& update = code[i];
+      const Instruction& test = code[i + 1];
+      if (update.op == Op::UpdateReg && (update.flags & kConstantValue) && test.op == Op::CompareJump &&
+          (test.flags & kLocalLeft) && test.a == update.b) {
+        update.op = Op::ForNext;
+      }
+      Instruction& read = code[i];
+      const Instruction& binary = code[i + 1];
+      if (read.op == Op::ReadReg && (binary.op == Op::Binary || binary.op == Op::BinaryK) && binary.a == read.a) {
+        read.op = Op::ReadRegBinary;
+        if (binary.op == Op::BinaryK) read.flags |= kConstantRight;
+      }
+    }
   }
 
   Instruction& Emit(Op op, int32_t position) {

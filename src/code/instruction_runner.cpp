@@ -318,10 +318,12 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       &&L_ReadFixed,
       &&L_ReadLocal,
       &&L_ReadReg,
+      &&L_ReadRegBinary,
       &&L_ReadArgument,
       &&L_StoreReg,
       &&L_StoreRegK,
       &&L_UpdateReg,
+      &&L_ForNext,
       &&L_Owner,
       &&L_Index,
       &&L_IndexReg,
@@ -356,6 +358,14 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
     ip = program + pc;                             \
     goto* kHandlers[static_cast<size_t>(ip->op)]; \
   } while (0)
+// A jump that lands on a Step spends the step as the Step would, failing there, and
+// goes on past it.
+#define STEP_AT_TARGET()         \
+  if (OutOfExecutionSteps()) {   \
+    message = kNoSteps;          \
+    goto report;                 \
+  }                              \
+  ++pc
   for (;;) {
     switch (ip->op) {
       case Op::Const: L_Const: regs[ip->a] = constants[ip->b]; ++pc; NEXT();
@@ -404,6 +414,22 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         ++pc;
         NEXT();
       }
+      case Op::ReadRegBinary: L_ReadRegBinary: {
+        // A local as the left operand of arithmetic: read and combined in one step.
+        const RValue& v = regs[ip->b];
+        const Instruction& binary = ip[1];
+        const RValue& r = (ip->flags & kConstantRight) ? constants[binary.b] : regs[binary.b];
+        double left = v.real;
+        if (!(v.IsReal() && r.IsReal() && ApplyRealBinary(binary.sub, r.real, left))) {
+          goto L_ReadReg;  // nothing changed yet: each part on its own, with its messages
+        }
+        RValue& out = regs[ip->a];
+        out.string = v.string;  // as the copy would; almost always no text at all
+        out.kind = ValueKind::Real;
+        out.real = left;
+        pc += 2;
+        NEXT();
+      }
       case Op::ReadArgument: L_ReadArgument: ReadScriptArgument(ip->b, regs[ip->a]); ++pc; NEXT();
       case Op::StoreReg: L_StoreReg:
         regs[0] = std::move(regs[ip->a]);
@@ -447,6 +473,32 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         }
         cell = result;
         ++pc;
+        NEXT();
+      }
+      case Op::ForNext: L_ForNext: {
+        // A loop's step and test: the local changed by a constant, then compared.
+        RValue& cell = regs[ip->b];
+        const RValue& value = constants[ip->a];
+        if (!(cell.IsReal() && value.IsReal() && ApplyRealBinary(ip->sub, value.real, cell.real))) {
+          goto L_UpdateReg;  // nothing changed yet: the general update, then the test on its own
+        }
+        RValue& result = regs[0];
+        if (!result.string.empty()) result.string = RString();
+        result.kind = ValueKind::Real;
+        result.real = cell.real;
+        ++pc;
+        ++ip;
+        const RValue& r = (ip->flags & kConstantRight) ? constants[ip->b] : regs[ip->b];
+        if (!r.IsReal()) NEXT();
+        const bool holds = detail::CompareResult(ip->sub, cell.real - r.real) > 0.5;
+        if (holds != ((ip->flags & kJumpWhenHolds) != 0)) {
+          ++pc;
+          NEXT();
+        }
+        pc = static_cast<size_t>(ip->c);
+        if (ip->flags & kStepAtTarget) {
+          STEP_AT_TARGET();
+        }
         NEXT();
       }
       case Op::Owner: L_Owner: {
@@ -708,7 +760,14 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           message = ConditionMessage(ip->sub);
           break;
         }
-        pc = v.real < 0.5 ? pc + 1 : static_cast<size_t>(ip->b);
+        if (v.real < 0.5) {
+          ++pc;
+          NEXT();
+        }
+        pc = static_cast<size_t>(ip->b);
+        if (ip->flags & kStepAtTarget) {
+          STEP_AT_TARGET();
+        }
         NEXT();
       }
       case Op::UntilFalse: L_UntilFalse: {
@@ -719,7 +778,14 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           message = ConditionMessage(ip->sub);
           break;
         }
-        pc = v.real >= 0.5 ? pc + 1 : static_cast<size_t>(ip->b);
+        if (v.real >= 0.5) {
+          ++pc;
+          NEXT();
+        }
+        pc = static_cast<size_t>(ip->b);
+        if (ip->flags & kStepAtTarget) {
+          STEP_AT_TARGET();
+        }
         NEXT();
       }
       case Op::CompareJump: L_CompareJump: {
@@ -746,7 +812,14 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         }
         const bool holds = v > 0.5;  // a comparison gives 0 or 1
         const bool jump = (ip->flags & kJumpWhenHolds) ? holds : !holds;
-        pc = jump ? static_cast<size_t>(ip->c) : pc + 1;
+        if (!jump) {
+          ++pc;
+          NEXT();
+        }
+        pc = static_cast<size_t>(ip->c);
+        if (ip->flags & kStepAtTarget) {
+          STEP_AT_TARGET();
+        }
         NEXT();
       }
       case Op::Step: L_Step:
@@ -773,7 +846,14 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       case Op::RepeatNext: L_RepeatNext: {
         RValue& done = regs[ip->a + 1];
         done.real += 1;
-        pc = done.real < regs[ip->a].real ? static_cast<size_t>(ip->b) : pc + 1;
+        if (!(done.real < regs[ip->a].real)) {
+          ++pc;
+          NEXT();
+        }
+        pc = static_cast<size_t>(ip->b);
+        if (ip->flags & kStepAtTarget) {
+          STEP_AT_TARGET();
+        }
         NEXT();
       }
       case Op::WithBegin: L_WithBegin: {
@@ -893,6 +973,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         NEXT();
       }
     }
+  report:
     RecordCodeError(code, compiled->positions[pc], message);
     goto failed;
   }
@@ -912,6 +993,7 @@ failed:
   return false;
 }
 #undef NEXT
+#undef STEP_AT_TARGET
 
 }  // namespace
 

@@ -21,10 +21,12 @@ enum class Op : uint8_t {
   ReadFixed,      // r[a] = variable b of the fixed owner c
   ReadLocal,      // r[a] = the var local b
   ReadReg,        // r[a] = the var local held in register b
+  ReadRegBinary,  // ReadReg, then the Binary or BinaryK after it on register a, in one step
   ReadArgument,   // r[a] = script argument b of the running code
   StoreReg,       // the var local in register b gets r[a]; r[0] too
   StoreRegK,      // the var local in register b gets k[a]; r[0] too
   UpdateReg,      // the var local in register b is combined with r[a] (or k[a]) by operator sub; r[0] too
+  ForNext,        // UpdateReg by a constant, then the CompareJump after it on that local, in one step
   Owner,          // r[a] must be real: it becomes the integer owner
   Index,          // r[a] must be a valid array index: it becomes that integer
   IndexReg,       // r[a] = the local in register b, which must be a valid array index, as that integer
@@ -66,6 +68,9 @@ inline constexpr uint8_t kJumpWhenHolds = 2;
 // have been given a value yet.
 inline constexpr uint8_t kLocalLeft = 4;
 inline constexpr uint8_t kLocalRight = 16;
+// Jumps of CompareJump, LoopTrue, UntilFalse and RepeatNext that land on a Step: the jump
+// spends the step itself and goes on past it.
+inline constexpr uint8_t kStepAtTarget = 32;
 
 // The kind a local's register has until the local is given a value; it never leaves
 // the register.

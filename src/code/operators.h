@@ -38,7 +38,9 @@ inline double Shift(double left, double right, bool toLeft) {
   return toLeft ? static_cast<double>(static_cast<int64_t>(shifted)) : static_cast<double>(shifted);
 }
 
-inline double CompareResult(int32_t op, double d) {
+[[gnu::always_inline]] inline double CompareResult(int32_t op, double d) {
+  // Loops mostly test with <: tested before the switch's table jump.
+  if (op == tok::Less) return d < 0 ? 1 : 0;
   switch (op) {
     case tok::Assign:
     case tok::Equal: return d == 0 ? 1 : 0;
@@ -55,6 +57,16 @@ inline double CompareResult(int32_t op, double d) {
 
 [[gnu::always_inline]] inline bool ApplyRealBinary(int32_t op, double r, double& l) {
   using namespace detail;
+  // The common operators cost a compare each before the switch's table jump; inlined
+  // into each handler, these branches predict well.
+  if (op == tok::Plus) {
+    l += r;
+    return true;
+  }
+  if (op == tok::Minus) {
+    l -= r;
+    return true;
+  }
   switch (op) {
     case tok::Plus: l += r; return true;
     case tok::Minus: l -= r; return true;

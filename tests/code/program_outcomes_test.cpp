@@ -357,6 +357,23 @@ TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
       "b = string_length('abc'); a = string_length(x); c = string_length(alarm[1])",
       "b = string_length('abc'); a = string_length(each(noone, 0))",
       "b = string_length('abc'); if (is_real(y)) a = string_length(y)",
+      // A loop's change of a local and its test, run as one: the step each pass costs,
+      // where the limit stops it, and every way the pair falls back to running apart.
+      "var i, n; n = 0; for (i = 0; i < 100000; i += 1) n += 1",
+      "var i; i = 0; while (i < 100000) i += 1",
+      "var i; i = 0; do i += 1 until (i > 100000)",
+      "var n; n = 0; repeat (100000) n += 1",
+      "var i; a = 0; for (i = 0; i < 5; i += 1) { if (i == 1) continue; a += i } b = i",
+      "var i; a = 0; for (i = 5; i > 0; i -= 1) a += i; b = i; for (i = 0; i != 4; i += 1) c = i",
+      "var i; n = 0; for (i = 0; i < 1; i += 0.1) n += 1; a = i",
+      "var i, j; j = 3; for (i = 0; i < j; i += 1) j -= 0.5; a = i; b = j",
+      "var i; i = 0; do i += 2 until (i >= 7); a = i; i = 10; while (i >= 0) i -= 3; b = i",
+      "var i; for (i = 0; i < 3; i += 1) {}",
+      "var i; for (i = 'x'; i < 3; i += 1) b = 1",
+      "var i, j; for (i = 0; i < j; i += 1) a = 1",
+      "var i, s; s = 5; for (i = 0; i < s; i += 1) { if (i == 2) s = 'x' }",
+      "var i; for (i = 0; i < 3; i /= 0) a = 1",
+      "var i; i = 0; a = 'x'; for (i = 0; i < 2; i += 1) a += 'y'",
   };
   for (const char* p : programs) ExpectRecorded(p);
 }
