@@ -211,6 +211,19 @@ inline bool GlobalVarAt(const Instruction& in) {
   return list ? list->Find(id, 0, hint) : nullptr;
 }
 
+// The row and column the instruction's indices name (both 0 without indices).
+struct Cell {
+  int32_t row = 0;
+  int32_t col = 0;
+};
+[[gnu::always_inline]] inline Cell CellOf(const Instruction& in, const RValue* regs) {
+  switch ((in.flags >> kIndexCountShift) & 3) {
+    case 1: return {0, static_cast<int32_t>(regs[in.d].real)};
+    case 2: return {static_cast<int32_t>(regs[in.d].real), static_cast<int32_t>(regs[in.d + 1].real)};
+    default: return {};
+  }
+}
+
 [[gnu::always_inline]] inline Target TargetOf(const Instruction& in, const RValue* regs) {
   Target t{in.c, in.b, 0};
   if (!(in.flags & kConstantOwner)) t.owner = static_cast<int32_t>(regs[in.c].real);
@@ -541,17 +554,18 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         NEXT();
       }
       case Op::ReadVar: L_ReadVar: {
-        const Target t = TargetOf(*ip, regs);
         if (ip->flags & kConstantOwner) {
           // A stored cell that exists is read where it is.
-          if (const CVariableList* list = StoredList(m, *ip, t.owner, t.id)) {
-            if (const RValue* v = list->Find(t.id, t.index, &ip->hint)) {
+          if (const CVariableList* list = StoredList(m, *ip, ip->c, ip->b)) {
+            const Cell cell = CellOf(*ip, regs);
+            if (const RValue* v = list->FindCell(ip->b, cell.row, cell.col, &ip->hint)) {
               regs[ip->a] = *v;
               ++pc;
               NEXT();
             }
           }
         }
+        const Target t = TargetOf(*ip, regs);
         FreshTemporary(regs, ip->a);
         if (!ReadChecked(code, m, t, regs[ip->a], compiled->positions[pc], &ip->hint)) goto failed;
         ++pc;
@@ -573,13 +587,17 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             regs[0] = std::move(regs[ip->a]);
           }
           if (ip->flags & kConstantOwner) {
-            // A stored cell that exists is written where it is.
+            // A stored cell that exists is written where it is; a new one is made in the
+            // list the general write would reach.
             if (CVariableList* list = StoredList(m, *ip, t.owner, t.id)) {
-              if (RValue* cell = list->FindMutable(t.id, t.index, &ip->hint)) {
+              const Cell at = CellOf(*ip, regs);
+              if (RValue* cell = list->FindCellMutable(t.id, at.row, at.col, &ip->hint)) {
                 *cell = regs[0];
-                ++pc;
-                NEXT();
+              } else {
+                list->SetValue(t.id, t.index, regs[0], &ip->hint);
               }
+              ++pc;
+              NEXT();
             }
           }
         } else {

@@ -91,6 +91,10 @@ void CVariableList::SetValue(int32_t id, int32_t index, const RValue& value, int
   const size_t col = static_cast<size_t>(index % kArrayRowLength);
   if (e.array.size() < row + 1) e.array.resize(row + 1);
   auto& cells = e.array[row];
+  if (cells.size() == col) {
+    cells.push_back(value);  // an array filled in order grows by one cell
+    return;
+  }
   if (cells.size() < col + 1) cells.resize(col + 1);
   cells[col] = value;
 }

@@ -41,24 +41,33 @@ class CVariableList {
 
   // The stored cell, or nullptr when it does not exist (no UninitializedIsZero rule).
   const RValue* Find(int32_t id, int32_t index, int32_t* hint = nullptr) const {
-    const int32_t pos = FindEntry(id, hint);
-    if (pos < 0) return nullptr;
-    const RVariable& e = entries_[static_cast<size_t>(pos)];
-    if (index == 0) return &e.value;
-    const size_t row = static_cast<size_t>(index / kArrayRowLength);
-    const size_t col = static_cast<size_t>(index % kArrayRowLength);
-    if (row < e.array.size() && col < e.array[row].size()) return &e.array[row][col];
-    return nullptr;
+    if (index < kArrayRowLength) return FindCell(id, 0, index, hint);
+    return FindCell(id, index / kArrayRowLength, index % kArrayRowLength, hint);
   }
   RValue* FindMutable(int32_t id, int32_t index, int32_t* hint = nullptr) {
     return const_cast<RValue*>(Find(id, index, hint));
+  }
+  // The same by row and column (each below kArrayRowLength), as two indices give them.
+  const RValue* FindCell(int32_t id, int32_t row, int32_t col, int32_t* hint = nullptr) const {
+    const int32_t pos = FindEntry(id, hint);
+    if (pos < 0) return nullptr;
+    const RVariable& e = entries_[static_cast<size_t>(pos)];
+    if ((row | col) == 0) return &e.value;
+    const size_t r = static_cast<size_t>(row);
+    const size_t c = static_cast<size_t>(col);
+    if (r < e.array.size() && c < e.array[r].size()) return &e.array[r][c];
+    return nullptr;
+  }
+  RValue* FindCellMutable(int32_t id, int32_t row, int32_t col, int32_t* hint = nullptr) {
+    return const_cast<RValue*>(FindCell(id, row, col, hint));
   }
 
  private:
   int32_t FindEntry(int32_t id, int32_t* hint) const {
     // Ids are unique unless a loaded stream repeated one; only then can a hint that
     // matches the id name an older entry than the one a search finds.
-    if (hint && *hint >= 0 && static_cast<size_t>(*hint) < entries_.size() &&
+    // A hint of -1 (none yet) is out of range as an unsigned position.
+    if (hint && static_cast<size_t>(static_cast<uint32_t>(*hint)) < entries_.size() &&
         entries_[static_cast<size_t>(*hint)].id == id && !duplicates_) {
       return *hint;
     }
