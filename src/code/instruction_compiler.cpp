@@ -294,7 +294,10 @@ class InstructionCompiler {
           in.b = argument;
           break;
         }
-        Instruction& in = Emit(node.owner == kOwnerLocal ? Op::ReadLocal : Op::ReadFixed, node.position);
+        const Op op = node.owner == kOwnerLocal       ? Op::ReadLocal
+                      : BuiltinOfSelf(node.owner, node.index) ? Op::ReadBuiltin
+                                                              : Op::ReadFixed;
+        Instruction& in = Emit(op, node.position);
         in.a = dst;
         in.b = node.index;
         in.c = node.owner;
@@ -389,14 +392,23 @@ class InstructionCompiler {
       value = Allocate(1);
       Value(valueNode, value);
     }
-    Instruction& in = Emit(Op::Store, node.position);
+    // A built-in variable of the running instance without indices goes straight to its
+    // handlers, with a compound assignment's operator fixed here.
+    const bool builtin = (p.flags & kConstantOwner) && ((p.flags >> kIndexCountShift) & 3) == 0 &&
+                         BuiltinOfSelf(p.owner, var.index);
+    Instruction& in = Emit(builtin ? Op::StoreBuiltin : Op::Store, node.position);
     in.a = value;
     in.b = var.index;
     in.c = p.owner;
     in.d = p.indexRegister;
     in.flags = flags;
-    in.sub = static_cast<int16_t>(node.index);
+    in.sub = static_cast<int16_t>(!builtin || node.index == tok::Assign ? node.index : CompoundOperator(node.index));
     next_ = saved;
+  }
+
+  // Ids below the first user variable's are built-in and never globalvar-marked.
+  static bool BuiltinOfSelf(int32_t owner, int32_t id) {
+    return id >= 0 && id <= kLastBuiltinInstanceId && (owner == kOwnerUnwritten || owner == kOwnerSelf);
   }
 
   // Emits the value of cond into a scratch register, then a test jumping to label. A

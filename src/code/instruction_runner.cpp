@@ -329,6 +329,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
   static const void* const kHandlers[] = {
       &&L_Const,
       &&L_ReadFixed,
+      &&L_ReadBuiltin,
       &&L_ReadLocal,
       &&L_ReadReg,
       &&L_ReadRegBinary,
@@ -342,6 +343,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       &&L_IndexReg,
       &&L_ReadVar,
       &&L_Store,
+      &&L_StoreBuiltin,
       &&L_Binary,
       &&L_BinaryK,
       &&L_Unary,
@@ -397,6 +399,17 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             ++pc;
             NEXT();
           }
+        }
+        if (!ReadChecked(code, m, Target{ip->c, ip->b, 0}, out, compiled->positions[pc], &ip->hint)) goto failed;
+        ++pc;
+        NEXT();
+      }
+      case Op::ReadBuiltin: L_ReadBuiltin: {
+        RValue& out = regs[ip->a];
+        FreshTemporary(regs, ip->a);
+        if (GetBuiltinVariable(m.self, ip->b, 0, out)) {
+          ++pc;
+          NEXT();
         }
         if (!ReadChecked(code, m, Target{ip->c, ip->b, 0}, out, compiled->positions[pc], &ip->hint)) goto failed;
         ++pc;
@@ -627,6 +640,34 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         }
         if (builtinOfSelf ? !SetBuiltinVariable(m.self, t.id, t.index, regs[0])
                           : !WriteTarget(m, t, regs[0], &ip->hint)) {
+          message = "Cannot assign to the variable";
+          break;
+        }
+        ++pc;
+        NEXT();
+      }
+      case Op::StoreBuiltin: L_StoreBuiltin: {
+        // As Store does for a built-in variable of the running instance: no list holds it.
+        const bool constant = ip->flags & kConstantValue;
+        const RValue& value = constant ? constants[ip->a] : regs[ip->a];
+        if (ip->sub == tok::Assign) {
+          if (constant) {
+            regs[0] = value;
+          } else {
+            regs[0] = std::move(regs[ip->a]);
+          }
+        } else {
+          const int32_t op = ip->sub;
+          if (!GetBuiltinVariable(m.self, ip->b, 0, regs[0]) &&
+              !ReadChecked(code, m, Target{ip->c, ip->b, 0}, regs[0], compiled->positions[pc], &ip->hint)) {
+            goto failed;
+          }
+          if (!(regs[0].IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, regs[0].real)) &&
+              !ApplyBinary(code, compiled->positions[pc], op, value, regs[0])) {
+            goto failed;
+          }
+        }
+        if (!SetBuiltinVariable(m.self, ip->b, 0, regs[0])) {
           message = "Cannot assign to the variable";
           break;
         }

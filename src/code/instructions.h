@@ -19,6 +19,7 @@ struct RToken;
 enum class Op : uint8_t {
   Const,          // r[a] = k[b]
   ReadFixed,      // r[a] = variable b of the fixed owner c
+  ReadBuiltin,    // r[a] = built-in variable b of the running instance (owner c: unwritten or self)
   ReadLocal,      // r[a] = the var local b
   ReadReg,        // r[a] = the var local held in register b
   ReadRegBinary,  // ReadReg, then the Binary or BinaryK after it on register a, in one step
@@ -32,6 +33,8 @@ enum class Op : uint8_t {
   IndexReg,       // r[a] = the local in register b, which must be a valid array index, as that integer
   ReadVar,        // r[a] = variable b of owner (c, or r[c]) at the indices r[d], r[d+1]
   Store,          // variable b of owner (c, or r[c]) at r[d].. gets r[a] (operator sub); r[0] too
+  StoreBuiltin,   // built-in variable b of the running instance gets r[a] (or k[a]), combined by operator
+                  // sub unless it is Assign; r[0] too
   Binary,         // r[a] = r[a] sub r[b] (b may be a local's register)
   BinaryK,        // r[a] = r[a] sub k[b]
   Unary,          // r[a] = sub r[a]
