@@ -125,10 +125,10 @@ class InstructionCompiler {
     return true;
   }
 
-  // Pairs that every loop pass runs become one dispatch. Nothing moves and no
-  // instruction is removed, so jumps into the middle of a pair still find the second
-  // one whole; a fused instruction that meets anything but reals does its own part
-  // only and lets the next one run as usual.
+  // Pairs that every loop pass runs, and a switch's run of case tests, become one
+  // dispatch. Nothing moves and no instruction is removed, so jumps into the middle of a
+  // pair still find the second one whole; a fused instruction that meets anything but
+  // reals does its own part only and lets the next one run as usual.
   void Fuse() {
     std::vector<Instruction>& code = out_.code;
     const auto landsOnStep = [&](int32_t target) {
@@ -149,17 +149,38 @@ class InstructionCompiler {
       }
     }
     for (size_t i = 0; i + 1 < code.size(); ++i) {
-      Instruction& update = code[i];
-      const Instruction& test = code[i + 1];
-      if (update.op == Op::UpdateReg && (update.flags & kConstantValue) && test.op == Op::CompareJump &&
-          (test.flags & kLocalLeft) && test.a == update.b) {
-        update.op = Op::ForNext;
-      }
-      Instruction& read = code[i];
-      const Instruction& binary = code[i + 1];
-      if (read.op == Op::ReadReg && (binary.op == Op::Binary || binary.op == Op::BinaryK) && binary.a == read.a) {
-        read.op = Op::ReadRegBinary;
-        if (binary.op == Op::BinaryK) read.flags |= kConstantRight;
+      Instruction& in = code[i];
+      const Instruction& next = code[i + 1];
+      switch (in.op) {
+        case Op::UpdateReg:
+          // A loop's step and test.
+          if ((in.flags & kConstantValue) && next.op == Op::CompareJump && (next.flags & kLocalLeft) &&
+              next.a == in.b) {
+            in.op = Op::ForNext;
+          }
+          break;
+        case Op::ReadReg:
+          // A local as the left operand of arithmetic.
+          if ((next.op == Op::Binary || next.op == Op::BinaryK) && next.a == in.a) {
+            in.op = Op::ReadRegBinary;
+            if (next.op == Op::BinaryK) in.flags |= kConstantRight;
+          }
+          break;
+        case Op::CaseJump: {
+          // A switch's cases that are all real constants, tested in one go.
+          size_t end = i;
+          while (end < code.size() && code[end].op == Op::CaseJump && code[end].a == in.a &&
+                 (code[end].flags & kConstantRight) && out_.constants[static_cast<size_t>(code[end].b)].IsReal()) {
+            ++end;
+          }
+          if (end - i >= 2) {
+            in.op = Op::CaseTable;
+            in.d = static_cast<int32_t>(end - i);
+            i = end - 1;
+          }
+          break;
+        }
+        default: break;
       }
     }
   }

@@ -362,6 +362,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       &&L_WithNext,
       &&L_WithBreak,
       &&L_CaseJump,
+      &&L_CaseTable,
       &&L_DeclareGlobal,
       &&L_StackCheck,
       &&L_Fail,
@@ -1008,6 +1009,20 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         const RValue& cv = (ip->flags & kConstantRight) ? constants[ip->b] : regs[ip->b];
         const bool same = cv.kind == v.kind && (v.IsReal() ? v.real == cv.real : v.string == cv.string);
         pc = same ? static_cast<size_t>(ip->c) : pc + 1;
+        NEXT();
+      }
+      case Op::CaseTable: L_CaseTable: {
+        // The first case of the run whose value equals r[a]; text matches none of them.
+        const RValue& v = regs[ip->a];
+        if (v.IsReal()) {
+          for (int32_t j = 0; j < ip->d; ++j) {
+            if (constants[ip[j].b].real == v.real) {
+              pc = static_cast<size_t>(ip[j].c);
+              NEXT();
+            }
+          }
+        }
+        pc += static_cast<size_t>(ip->d);
         NEXT();
       }
       case Op::DeclareGlobal: L_DeclareGlobal: DeclareGlobalVar(ip->a); ++pc; NEXT();

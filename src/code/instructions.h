@@ -53,6 +53,7 @@ enum class Op : uint8_t {
   WithNext,       // the next instance of with state a as self, or restore and to b
   WithBreak,      // restore with state a; to b, or to c when the with ran one instance
   CaseJump,       // to c when r[b] (or k[b]) is of the kind and value of r[a]
+  CaseTable,      // the run of d CaseJumps from here, all on r[a] against real constants, in one step
   DeclareGlobal,  // globalvar a
   StackCheck,     // the machine stack must have room
   Fail,           // the message k[a]

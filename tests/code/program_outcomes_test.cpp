@@ -374,6 +374,13 @@ TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
       "var i, s; s = 5; for (i = 0; i < s; i += 1) { if (i == 2) s = 'x' }",
       "var i; for (i = 0; i < 3; i /= 0) a = 1",
       "var i; i = 0; a = 'x'; for (i = 0; i < 2; i += 1) a += 'y'",
+      // A switch's real constant cases tested in one go: the first equal one wins, text
+      // matches none, and a case that is text or computed ends the run.
+      "a = 0; b = 0; c = 0; d = 0; var i; for (i = 0; i < 6; i += 1) switch (i mod 4) { case 1: a += 1; break; "
+      "case 2: case 1: b += 1; break; case 3: c += 1; default: d += 1 }",
+      "switch ('1') { case 0: a = 1; break; case 1: a = 2; break; default: a = 3 }",
+      "k = 2; switch (2) { case 1: a = 1; break; case 'x': a = 2; break; case 3: case k: a = 3; break; case 2: a = 4 }",
+      "switch (0.5 + 0.5) { case 0: a = 0; break; case 1: a = 1 } switch (-0) { case 0: b = 1; case 5: b += 1 }",
   };
   for (const char* p : programs) ExpectRecorded(p);
 }
