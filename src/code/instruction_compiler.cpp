@@ -414,7 +414,7 @@ class InstructionCompiler {
       Value(valueNode, value);
     }
     // A built-in variable of the running instance without indices goes straight to its
-    // handlers, with a compound assignment's operator fixed here.
+    // handlers. A compound assignment's operator is fixed here.
     const bool builtin = (p.flags & kConstantOwner) && ((p.flags >> kIndexCountShift) & 3) == 0 &&
                          BuiltinOfSelf(p.owner, var.index);
     Instruction& in = Emit(builtin ? Op::StoreBuiltin : Op::Store, node.position);
@@ -423,7 +423,7 @@ class InstructionCompiler {
     in.c = p.owner;
     in.d = p.indexRegister;
     in.flags = flags;
-    in.sub = static_cast<int16_t>(!builtin || node.index == tok::Assign ? node.index : CompoundOperator(node.index));
+    in.sub = static_cast<int16_t>(node.index == tok::Assign ? node.index : CompoundOperator(node.index));
     next_ = saved;
   }
 

@@ -615,9 +615,17 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             }
           }
         } else {
-          const int32_t op = CompoundOperator(ip->sub);
+          const int32_t op = ip->sub;
           CVariableList* list = StoredList(m, *ip, t.owner, t.id);
           if (RValue* cell = list ? list->FindMutable(t.id, t.index, &ip->hint) : nullptr) {
+            if (cell->IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, cell->real)) {
+              RValue& result = regs[0];
+              result.string = cell->string;  // as the copy below would; almost always none
+              result.kind = ValueKind::Real;
+              result.real = cell->real;
+              ++pc;
+              NEXT();
+            }
             // Changed where it is stored: a string being built keeps a single reference
             // and grows in place. The outcome is the same as reading, combining and
             // storing.

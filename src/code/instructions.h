@@ -32,7 +32,8 @@ enum class Op : uint8_t {
   Index,          // r[a] must be a valid array index: it becomes that integer
   IndexReg,       // r[a] = the local in register b, which must be a valid array index, as that integer
   ReadVar,        // r[a] = variable b of owner (c, or r[c]) at the indices r[d], r[d+1]
-  Store,          // variable b of owner (c, or r[c]) at r[d].. gets r[a] (operator sub); r[0] too
+  Store,          // variable b of owner (c, or r[c]) at r[d].. gets r[a] (or k[a]), combined by operator
+                  // sub unless it is Assign; r[0] too
   StoreBuiltin,   // built-in variable b of the running instance gets r[a] (or k[a]), combined by operator
                   // sub unless it is Assign; r[0] too
   Binary,         // r[a] = r[a] sub r[b] (b may be a local's register)
