@@ -26,25 +26,29 @@ best_time() {  # command... -> best wall time in seconds; the program's output i
   awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
 
-# The runner's own start (libraries, function tables) measured on an empty program, so
-# that the second ratio compares the languages alone.
+# The runner's own start (libraries, function tables) measured on an empty program, and
+# a game's (its window and drawing device too) on a game that ends at once, so that the
+# second ratio compares the languages alone.
 empty="$(mktemp --suffix=.hsc)"
 echo "x = 0" > "$empty"
 t0=$(best_time "$hearth" --eval "$empty")
 rm -f "$empty"
-echo "hearth start-up: ${t0}s"
+tg=$(best_time "$hearth" --headless --no-pace "$here/start")
+echo "hearth start-up: ${t0}s (a game: ${tg}s)"
 
 printf "%-10s %10s %10s %8s %14s  %s\n" program hearth_s lua_s ratio ratio_no_start results
 for p in "${programs[@]}"; do
   if [[ -d "$here/programs/$p" ]]; then  # a game folder: its objects' events run the program
     th=$(best_time "$hearth" --headless --no-pace "$here/programs/$p")
+    start="$tg"
   else
     th=$(best_time "$hearth" --eval "$here/programs/$p.hsc" --scripts "$here/programs/scripts")
+    start="$t0"
   fi
   hout=$(tr '\n' ' ' < "$outfile")
   tl=$(best_time "$lua" "$here/programs/$p.lua")
   lout=$(tr '\n' ' ' < "$outfile")
   ratio=$(awk -v a="$th" -v b="$tl" 'BEGIN { printf "%.2f", a / b }')
-  bare=$(awk -v a="$th" -v s="$t0" -v b="$tl" 'BEGIN { d = a - s; if (d < 0) d = 0; printf "%.2f", d / b }')
+  bare=$(awk -v a="$th" -v s="$start" -v b="$tl" 'BEGIN { d = a - s; if (d < 0) d = 0; printf "%.2f", d / b }')
   printf "%-10s %10s %10s %8s %14s  %s | %s\n" "$p" "$th" "$tl" "$ratio" "$bare" "$hout" "$lout"
 done
