@@ -586,35 +586,38 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         NEXT();
       }
       case Op::Store: L_Store: {
-        const Target t = TargetOf(*ip, regs);
         const bool constant = ip->flags & kConstantValue;
-        const RValue& value = constant ? constants[ip->a] : regs[ip->a];
-        const int32_t position = compiled->positions[pc];
-        // A built-in variable of the running instance (never globalvar-marked): read and
-        // written through its handlers directly, as the general path would reach them.
-        const bool builtinOfSelf = (ip->flags & kConstantOwner) && t.id >= 0 && t.id <= kLastBuiltinInstanceId &&
-                                   (t.owner == kOwnerUnwritten || t.owner == kOwnerSelf);
         if (ip->sub == tok::Assign) {
           if (constant) {
-            regs[0] = value;
+            regs[0] = constants[ip->a];
           } else {
             regs[0] = std::move(regs[ip->a]);
           }
           if (ip->flags & kConstantOwner) {
             // A stored cell that exists is written where it is; a new one is made in the
             // list the general write would reach.
-            if (CVariableList* list = StoredList(m, *ip, t.owner, t.id)) {
+            if (CVariableList* list = StoredList(m, *ip, ip->c, ip->b)) {
               const Cell at = CellOf(*ip, regs);
-              if (RValue* cell = list->FindCellMutable(t.id, at.row, at.col, &ip->hint)) {
+              if (RValue* cell = list->FindCellMutable(ip->b, at.row, at.col, &ip->hint)) {
                 *cell = regs[0];
               } else {
-                list->SetValue(t.id, t.index, regs[0], &ip->hint);
+                list->SetValue(ip->b, TargetOf(*ip, regs).index, regs[0], &ip->hint);
               }
               ++pc;
               NEXT();
             }
           }
-        } else {
+        }
+        // The owner and index registers are apart from the value's, which the plain
+        // assignment above has moved on already.
+        const Target t = TargetOf(*ip, regs);
+        const RValue& value = constant ? constants[ip->a] : regs[ip->a];
+        const int32_t position = compiled->positions[pc];
+        // A built-in variable of the running instance (never globalvar-marked): read and
+        // written through its handlers directly, as the general path would reach them.
+        const bool builtinOfSelf = (ip->flags & kConstantOwner) && t.id >= 0 && t.id <= kLastBuiltinInstanceId &&
+                                   (t.owner == kOwnerUnwritten || t.owner == kOwnerSelf);
+        if (ip->sub != tok::Assign) {
           const int32_t op = ip->sub;
           CVariableList* list = StoredList(m, *ip, t.owner, t.id);
           if (RValue* cell = list ? list->FindMutable(t.id, t.index, &ip->hint) : nullptr) {
