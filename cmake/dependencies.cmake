@@ -44,9 +44,8 @@ target_compile_options(hearth_fluidsynth_header INTERFACE ${FLUIDSYNTH_CFLAGS_OT
 add_library(hearth_deps INTERFACE)
 # The video libraries' and FluidSynth's headers only: the runner opens those libraries
 # when a video first plays (src/dialogs/video_decoder.cpp) or a MIDI song first loads.
-# SDL2 is added by cmake/lazy_libraries.cmake.
+# SDL2, libsndfile, FreeType and Fontconfig are added by cmake/lazy_libraries.cmake.
 target_include_directories(hearth_deps INTERFACE ${GLM_INCLUDE_DIR} /usr/include/stb ${FFMPEG_INCLUDE_DIRS})
 target_link_libraries(hearth_deps INTERFACE
-  PkgConfig::EPOXY PkgConfig::STB PkgConfig::FREETYPE PkgConfig::FONTCONFIG
-  PkgConfig::SNDFILE hearth_fluidsynth_header PkgConfig::FFI PkgConfig::ENET PkgConfig::IMGUI
+  PkgConfig::EPOXY PkgConfig::STB hearth_fluidsynth_header PkgConfig::FFI PkgConfig::ENET PkgConfig::IMGUI
   ${GIF_LIBRARY} ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS})

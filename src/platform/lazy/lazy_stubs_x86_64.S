@@ -113,6 +113,21 @@ hearth_lazy_slot_\name:
 #include "sdl2_functions.inc"
 #undef HEARTH_LAZY_CURRENT
 
+#define HEARTH_LAZY_CURRENT sndfile
+        LAZY_LIBRARY sndfile
+#include "sndfile_functions.inc"
+#undef HEARTH_LAZY_CURRENT
+
+#define HEARTH_LAZY_CURRENT freetype
+        LAZY_LIBRARY freetype
+#include "freetype_functions.inc"
+#undef HEARTH_LAZY_CURRENT
+
+#define HEARTH_LAZY_CURRENT fontconfig
+        LAZY_LIBRARY fontconfig
+#include "fontconfig_functions.inc"
+#undef HEARTH_LAZY_CURRENT
+
 #endif
 
         .section .note.GNU-stack, "", @progbits
