@@ -1,5 +1,6 @@
-// SDL2 is opened on the first call of one of its functions: a program run on its own never
-// loads it, a game does, and a run that needs it but cannot have it ends with the reason.
+// SDL2, libsndfile, FreeType and Fontconfig are opened on the first call of one of their
+// functions: a program run on its own loads none of them, a game loads SDL, and a run that
+// needs SDL but cannot have it ends with the reason.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -21,22 +22,24 @@ using test::TempDir;
 #ifdef HEARTH_SDL2_SONAME
 
 // The loader names every library it loads when LD_DEBUG=libs.
-bool LoadsSdl(const test::RunResult& run) { return run.err.find("libSDL2") != std::string::npos; }
+bool Loads(const test::RunResult& run, const char* library) { return run.err.find(library) != std::string::npos; }
 
-TEST(LazyLibraries, AProgramOnItsOwnLeavesSdlUnloadedAndAGameLoadsIt) {
+TEST(LazyLibraries, AProgramOnItsOwnLoadsNoneAndAGameLoadsSdl) {
   TempDir dir;
   const fs::path program = dir / "empty.hsc";
   test::WriteFile(program, {'\n'});
   const auto eval = RunProgramCapture(HearthExecutable(), {"--eval", program.string()}, {"LD_DEBUG=libs"});
   EXPECT_EQ(eval.exitCode, 0) << eval.err;
-  EXPECT_FALSE(LoadsSdl(eval)) << eval.err;
+  for (const char* library : {"libSDL2", "libsndfile", "libfreetype", "libfontconfig"}) {
+    EXPECT_FALSE(Loads(eval, library)) << library << "\n" << eval.err;
+  }
 
   const fs::path game = dir / "demo.game";
   ASSERT_TRUE(WriteGameFile(GameFileContents{}).SaveToFile(game));
   const auto run = RunProgramCapture(HearthExecutable(), {"--headless", "--frames", "1", game.string()},
                                      {"LD_DEBUG=libs", "TMPDIR=" + dir.path().string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_TRUE(LoadsSdl(run)) << run.err;
+  EXPECT_TRUE(Loads(run, "libSDL2")) << run.err;
 }
 
 // A file of SDL's name found first on the library path stands in for it.
