@@ -1,4 +1,6 @@
-/* The entry points of the libraries the runner opens on first use. */
+/* The entry points of the libraries the runner opens on first use. A function of theirs
+   that the runner calls but its list lacks is an undefined reference when linking: its
+   line goes in NAME_functions.inc. */
 
 #if defined(__x86_64__) && defined(__ELF__)
 
