@@ -20,7 +20,9 @@ namespace {
 }  // namespace
 
 void LoadLazyLibrary(const char* soname, const char* const* names, void** slots, size_t count) {
-  void* const handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+  // Global, as a linked library's are: a library opened later (a game's native extension)
+  // may use its functions without naming it.
+  void* const handle = dlopen(soname, RTLD_NOW | RTLD_GLOBAL);
   if (!handle) {
     const char* reason = dlerror();
     Fail(std::string("cannot load ") + soname + ": " + (reason ? reason : "unknown reason"));
@@ -32,8 +34,8 @@ void LoadLazyLibrary(const char* soname, const char* const* names, void** slots,
       missing += (missing.empty() ? " " : ", ") + std::string(names[i]);
       continue;
     }
-    // Another thread may jump through the slot meanwhile: it sees either the resolver,
-    // which waits for this load, or the function.
+    // Another thread may jump through the slot meanwhile: to the function, or to what the
+    // slot held before (the resolver, which waits for this load, or a stand-in).
     __atomic_store_n(&slots[i], function, __ATOMIC_RELEASE);
   }
   if (!missing.empty()) Fail(std::string(soname) + " lacks" + missing);
