@@ -16,17 +16,23 @@ pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswsc
 find_library(GIF_LIBRARY gif REQUIRED)
 find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)
 
-# FluidSynth is opened by its soname when the first MIDI song loads (src/sound/midi.cpp):
-# linked, it and the dozen libraries it needs would be loaded at every start. The soname
-# is read from the library built against; -DHEARTH_FLUIDSYNTH_SONAME=... sets it instead.
-if(NOT HEARTH_FLUIDSYNTH_SONAME)
-  find_library(FLUIDSYNTH_LIBRARY fluidsynth HINTS ${FLUIDSYNTH_LIBRARY_DIRS} REQUIRED)
-  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${FLUIDSYNTH_LIBRARY} OUTPUT_VARIABLE elf_header ERROR_QUIET)
-  if(NOT elf_header MATCHES "SONAME +([^\n ]+)")
-    message(FATAL_ERROR "no soname found in ${FLUIDSYNTH_LIBRARY}; give it with -DHEARTH_FLUIDSYNTH_SONAME=")
+# The soname of library NAME (looked for in the folders given first) into VAR, for a library
+# the runner opens itself rather than links; -DVAR=... sets it instead.
+function(hearth_soname var name)
+  if(${var})
+    return()
   endif()
-  set(HEARTH_FLUIDSYNTH_SONAME ${CMAKE_MATCH_1})
-endif()
+  find_library(hearth_${name}_library ${name} HINTS ${ARGN} REQUIRED)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${hearth_${name}_library} OUTPUT_VARIABLE elf_header ERROR_QUIET)
+  if(NOT elf_header MATCHES "SONAME +([^\n ]+)")
+    message(FATAL_ERROR "no soname found in ${hearth_${name}_library}; give it with -D${var}=")
+  endif()
+  set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+# FluidSynth is opened by its soname when the first MIDI song loads (src/sound/midi.cpp):
+# linked, it and the dozen libraries it needs would be loaded at every start.
+hearth_soname(HEARTH_FLUIDSYNTH_SONAME fluidsynth ${FLUIDSYNTH_LIBRARY_DIRS})
 message(STATUS "FluidSynth is opened as ${HEARTH_FLUIDSYNTH_SONAME}")
 set_source_files_properties(${PROJECT_SOURCE_DIR}/src/sound/midi.cpp PROPERTIES
   COMPILE_DEFINITIONS "HEARTH_FLUIDSYNTH_SONAME=\"${HEARTH_FLUIDSYNTH_SONAME}\"")
@@ -38,8 +44,8 @@ target_compile_options(hearth_fluidsynth_header INTERFACE ${FLUIDSYNTH_CFLAGS_OT
 add_library(hearth_deps INTERFACE)
 # The video libraries' and FluidSynth's headers only: the runner opens those libraries
 # when a video first plays (src/dialogs/video_decoder.cpp) or a MIDI song first loads.
+# SDL2, libsndfile, FreeType and Fontconfig are added by cmake/lazy_libraries.cmake.
 target_include_directories(hearth_deps INTERFACE ${GLM_INCLUDE_DIR} /usr/include/stb ${FFMPEG_INCLUDE_DIRS})
 target_link_libraries(hearth_deps INTERFACE
-  PkgConfig::SDL2 PkgConfig::EPOXY PkgConfig::STB PkgConfig::FREETYPE PkgConfig::FONTCONFIG
-  PkgConfig::SNDFILE hearth_fluidsynth_header PkgConfig::FFI PkgConfig::ENET PkgConfig::IMGUI
+  PkgConfig::EPOXY PkgConfig::STB hearth_fluidsynth_header PkgConfig::FFI PkgConfig::ENET PkgConfig::IMGUI
   ${GIF_LIBRARY} ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS})
