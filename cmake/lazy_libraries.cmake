@@ -19,6 +19,8 @@ if(HEARTH_LAZY_LIBRARIES)
   # Linked after every other library of hearth_deps, so that the stubs also serve ImGui's
   # backend and font builder inside libimgui.a.
   target_link_libraries(hearth_deps INTERFACE hearth_lazy_libraries)
+  # Code that opens other libraries (a game's native extensions) opens these first.
+  target_compile_definitions(hearth_deps INTERFACE HEARTH_LAZY_LIBRARIES=1)
 endif()
 
 foreach(lazy SDL2:SDL2 FREETYPE:freetype FONTCONFIG:fontconfig SNDFILE:sndfile)

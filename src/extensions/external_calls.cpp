@@ -12,6 +12,7 @@
 #include "base/game_runtime.h"
 #include "base/runner_state.h"
 #include "base/temp_directory.h"
+#include "platform/lazy_libraries.h"
 
 namespace hearth {
 
@@ -62,6 +63,7 @@ void* LoadLibrary(std::string_view libraryName, const fs::path& firstFolder) {
   for (fs::path& folder : LibraryFolders()) folders.push_back(std::move(folder));
   const fs::path file = FindLibraryFile(libraryName, folders);
   if (file.empty()) return nullptr;
+  OpenLazyLibrariesNow();
   return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 

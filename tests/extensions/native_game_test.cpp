@@ -79,5 +79,17 @@ TEST(NativeGame, SecureModeStopsAGameWhosePackageHasAnInitializationFunction) {
   EXPECT_NE(run.err.find("In secure mode you cannot use extension packages."), std::string::npos) << run.err;
 }
 
+// SDL is opened on first use, but a library a game opens still finds its functions, as it
+// did when SDL was linked: even a program that never opened a window has them.
+TEST(NativeGame, ALibraryCallingSdlOpensInAProgramWithoutAWindow) {
+  test::TempDir dir;
+  const fs::path program = dir / "program.hsc";
+  pack::WriteTextFile(program, std::string("show_debug_message(string(external_call(external_define(\"") +
+                                   HEARTH_TEST_SDL_LIBRARY + "\", \"sdl_major_version\", dll_cdecl, ty_real, 0))))\n");
+  const auto run = test::RunProgramCapture(test::HearthExecutable(), {"--eval", program.string()}, {});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "2\n") << run.err;
+}
+
 }  // namespace
 }  // namespace hearth

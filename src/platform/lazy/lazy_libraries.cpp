@@ -27,6 +27,13 @@ HEARTH_LAZY_LOADER(sndfile, HEARTH_SNDFILE_SONAME, kSndfileFunctions)
 HEARTH_LAZY_LOADER(freetype, HEARTH_FREETYPE_SONAME, kFreetypeFunctions)
 HEARTH_LAZY_LOADER(fontconfig, HEARTH_FONTCONFIG_SONAME, kFontconfigFunctions)
 
+extern "C" void hearth_lazy_load_all() noexcept {
+  hearth_lazy_load_sdl2();
+  hearth_lazy_load_sndfile();
+  hearth_lazy_load_freetype();
+  hearth_lazy_load_fontconfig();
+}
+
 // Before SDL is loaded no subsystem has been initialized: nothing to report or shut down.
 extern "C" uint32_t hearth_sdl2_was_init_unloaded(uint32_t) { return 0; }
 extern "C" void hearth_sdl2_quit_unloaded() {}
