@@ -374,14 +374,22 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
     ip = program + pc;                             \
     goto* kHandlers[static_cast<size_t>(ip->op)]; \
   } while (0)
-// A jump that lands on a Step spends the step as the Step would, failing there, and
-// goes on past it.
-#define STEP_AT_TARGET()         \
-  if (OutOfExecutionSteps()) {   \
-    message = kNoSteps;          \
-    goto report;                 \
-  }                              \
-  ++pc
+// Goes on to the next instruction, or when `taken` jumps to `target`. A jump that lands on
+// a Step spends the step as the Step would, failing there, and goes on past it.
+#define BRANCH(taken, target)          \
+  if (!(taken)) {                      \
+    ++pc;                              \
+    NEXT();                            \
+  }                                    \
+  pc = static_cast<size_t>(target);    \
+  if (ip->flags & kStepAtTarget) {     \
+    if (OutOfExecutionSteps()) {       \
+      message = kNoSteps;              \
+      goto report;                     \
+    }                                  \
+    ++pc;                              \
+  }                                    \
+  NEXT()
   for (;;) {
     switch (ip->op) {
       case Op::Const: L_Const: regs[ip->a] = constants[ip->b]; ++pc; NEXT();
@@ -518,15 +526,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         const RValue& r = (ip->flags & kConstantRight) ? constants[ip->b] : regs[ip->b];
         if (!r.IsReal()) NEXT();
         const bool holds = detail::CompareResult(ip->sub, cell.real - r.real) > 0.5;
-        if (holds != ((ip->flags & kJumpWhenHolds) != 0)) {
-          ++pc;
-          NEXT();
-        }
-        pc = static_cast<size_t>(ip->c);
-        if (ip->flags & kStepAtTarget) {
-          STEP_AT_TARGET();
-        }
-        NEXT();
+        BRANCH(holds == ((ip->flags & kJumpWhenHolds) != 0), ip->c);
       }
       case Op::Owner: L_Owner: {
         RValue& v = regs[ip->a];
@@ -831,15 +831,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           message = ConditionMessage(ip->sub);
           break;
         }
-        if (v.real < 0.5) {
-          ++pc;
-          NEXT();
-        }
-        pc = static_cast<size_t>(ip->b);
-        if (ip->flags & kStepAtTarget) {
-          STEP_AT_TARGET();
-        }
-        NEXT();
+        BRANCH(!(v.real < 0.5), ip->b);
       }
       case Op::UntilFalse: L_UntilFalse: {
         // Only a condition of at least one half ends the loop; one that is not a
@@ -849,15 +841,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           message = ConditionMessage(ip->sub);
           break;
         }
-        if (v.real >= 0.5) {
-          ++pc;
-          NEXT();
-        }
-        pc = static_cast<size_t>(ip->b);
-        if (ip->flags & kStepAtTarget) {
-          STEP_AT_TARGET();
-        }
-        NEXT();
+        BRANCH(!(v.real >= 0.5), ip->b);
       }
       case Op::CompareJump: L_CompareJump: {
         const RValue& l = regs[ip->a];
@@ -882,16 +866,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           v = compared.real;
         }
         const bool holds = v > 0.5;  // a comparison gives 0 or 1
-        const bool jump = (ip->flags & kJumpWhenHolds) ? holds : !holds;
-        if (!jump) {
-          ++pc;
-          NEXT();
-        }
-        pc = static_cast<size_t>(ip->c);
-        if (ip->flags & kStepAtTarget) {
-          STEP_AT_TARGET();
-        }
-        NEXT();
+        BRANCH((ip->flags & kJumpWhenHolds) ? holds : !holds, ip->c);
       }
       case Op::Step: L_Step:
         if (OutOfExecutionSteps()) {
@@ -917,15 +892,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       case Op::RepeatNext: L_RepeatNext: {
         RValue& done = regs[ip->a + 1];
         done.real += 1;
-        if (!(done.real < regs[ip->a].real)) {
-          ++pc;
-          NEXT();
-        }
-        pc = static_cast<size_t>(ip->b);
-        if (ip->flags & kStepAtTarget) {
-          STEP_AT_TARGET();
-        }
-        NEXT();
+        BRANCH(done.real < regs[ip->a].real, ip->b);
       }
       case Op::WithBegin: L_WithBegin: {
         const RValue& v = regs[ip->a];
@@ -1078,7 +1045,7 @@ failed:
   return false;
 }
 #undef NEXT
-#undef STEP_AT_TARGET
+#undef BRANCH
 
 }  // namespace
 
