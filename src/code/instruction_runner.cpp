@@ -401,19 +401,13 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           NEXT();
         }
         FreshTemporary(regs, ip->a);
-        if (ip->b >= 0 && ip->b <= kLastBuiltinInstanceId && (ip->c == kOwnerUnwritten || ip->c == kOwnerSelf)) {
-          // A built-in variable of the running instance (ids below 100000 are never
-          // globalvar-marked): its read handler directly.
-          if (GetBuiltinVariable(m.self, ip->b, 0, out)) {
-            ++pc;
-            NEXT();
-          }
-        }
         if (!ReadChecked(code, m, Target{ip->c, ip->b, 0}, out, compiled->positions[pc], &ip->hint)) goto failed;
         ++pc;
         NEXT();
       }
       case Op::ReadBuiltin: L_ReadBuiltin: {
+        // A built-in variable of the running instance (ids below 100000 are never
+        // globalvar-marked; ReadFixed has every other one): its read handler directly.
         RValue& out = regs[ip->a];
         FreshTemporary(regs, ip->a);
         if (GetBuiltinVariable(m.self, ip->b, 0, out)) {
