@@ -775,10 +775,8 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             // Its own scope: no value with a destructor may be alive where a handler
             // jumps on to the next one.
             std::optional<ArgumentValues> spill;
-            const detail::ArgumentView previous = detail::currentArguments;
-            detail::currentArguments = {reinterpret_cast<ArgumentSlots*>(args), count, &spill};
+            const ArgumentScope scope({reinterpret_cast<ArgumentSlots*>(args), count, &spill});
             ok = ExecuteCode(m.self, m.other, callee, out);
-            detail::currentArguments = previous;
           }
           if (!ok) {
             out = RValue("ERROR");

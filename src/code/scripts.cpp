@@ -93,9 +93,6 @@ RValue& WritableScriptArgument(int n) {
   return (*detail::currentArguments.values)[static_cast<size_t>(n)];
 }
 
-ArgumentFrame::ArgumentFrame() : previous_(detail::currentArguments) { detail::currentArguments = {&values_, 16, nullptr}; }
-ArgumentFrame::~ArgumentFrame() { detail::currentArguments = previous_; }
-
 bool LoadScripts(CStream& s) {
   ScriptList& list = Scripts();
   list.slots.clear();
@@ -220,10 +217,11 @@ bool RunScript(int32_t number, CInstance* self, CInstance* other, RValue& result
   const ScriptSlot& slot = Scripts().slots[static_cast<size_t>(number)];
   const CCode* code = slot.script->code.get();
   if (!code) return false;
-  const detail::ArgumentView previous = detail::currentArguments;
-  detail::currentArguments = {&arguments, count, nullptr};
-  const bool ok = ExecuteCodeValue(self, other, code, result);
-  detail::currentArguments = previous;
+  bool ok = false;
+  {
+    const ArgumentScope scope({&arguments, count, nullptr});
+    ok = ExecuteCodeValue(self, other, code, result);
+  }
   if (!ok) NameScriptInError(number);
   return ok;
 }

@@ -58,19 +58,33 @@ inline void ReadScriptArgument(int n, RValue& out) {
 // Argument n (0-15) of the code running now, to be written.
 RValue& WritableScriptArgument(int n);
 
+// The arguments of the code run while the scope lives are those the view shows; the
+// previous ones come back when it ends.
+class ArgumentScope {
+ public:
+  explicit ArgumentScope(const detail::ArgumentView& view) : previous_(detail::currentArguments) {
+    detail::currentArguments = view;
+  }
+  ~ArgumentScope() { detail::currentArguments = previous_; }
+  ArgumentScope(const ArgumentScope&) = delete;
+  ArgumentScope& operator=(const ArgumentScope&) = delete;
+
+ private:
+  detail::ArgumentView previous_;
+};
+
 // Fresh argument values (all real 0) for the code run while the frame lives; the
 // previous values come back when it ends.
 class ArgumentFrame {
  public:
-  ArgumentFrame();
-  ~ArgumentFrame();
+  ArgumentFrame() : scope_({&values_, 16, nullptr}) {}
   ArgumentFrame(const ArgumentFrame&) = delete;
   ArgumentFrame& operator=(const ArgumentFrame&) = delete;
   std::array<RValue, 16>& Values() { return values_; }
 
  private:
   std::array<RValue, 16> values_;
-  detail::ArgumentView previous_;
+  ArgumentScope scope_;
 };
 
 bool LoadScripts(CStream& s);
