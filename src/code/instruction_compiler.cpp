@@ -166,6 +166,15 @@ class InstructionCompiler {
             if (next.op == Op::BinaryK) in.flags |= kConstantRight;
           }
           break;
+        case Op::ReadArgument:
+          // A script's argument as the left operand of arithmetic or of a test.
+          if ((next.op == Op::Binary || next.op == Op::BinaryK) && next.a == in.a) {
+            in.op = Op::ReadArgBinary;
+            if (next.op == Op::BinaryK) in.flags |= kConstantRight;
+          } else if (next.op == Op::CompareJump && !(next.flags & kLocalLeft) && next.a == in.a) {
+            in.op = Op::ReadArgCompare;
+          }
+          break;
         case Op::CaseJump: {
           // A switch's cases that are all real constants, tested in one go.
           size_t end = i;

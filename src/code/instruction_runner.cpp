@@ -334,6 +334,8 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       &&L_ReadReg,
       &&L_ReadRegBinary,
       &&L_ReadArgument,
+      &&L_ReadArgBinary,
+      &&L_ReadArgCompare,
       &&L_StoreReg,
       &&L_StoreRegK,
       &&L_UpdateReg,
@@ -460,6 +462,42 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         NEXT();
       }
       case Op::ReadArgument: L_ReadArgument: ReadScriptArgument(ip->b, regs[ip->a]); ++pc; NEXT();
+      case Op::ReadArgBinary: L_ReadArgBinary: {
+        // An argument as the left operand of arithmetic: read and combined in one step.
+        const detail::ArgumentView& view = detail::currentArguments;
+        if (ip->b < view.count) {
+          const RValue& v = (*view.values)[static_cast<size_t>(ip->b)];
+          const Instruction& binary = ip[1];
+          const RValue& r = (ip->flags & kConstantRight) ? constants[binary.b] : regs[binary.b];
+          double left = v.real;
+          if (v.IsReal() && r.IsReal() && ApplyRealBinary(binary.sub, r.real, left)) {
+            RValue& out = regs[ip->a];
+            out.string = v.string;  // as the read would; almost always no text at all
+            out.kind = ValueKind::Real;
+            out.real = left;
+            pc += 2;
+            NEXT();
+          }
+        }
+        goto L_ReadArgument;  // nothing changed yet: each part on its own, with its messages
+      }
+      case Op::ReadArgCompare: L_ReadArgCompare: {
+        // An argument tested against a value: read, compared and jumped on in one step.
+        const detail::ArgumentView& view = detail::currentArguments;
+        if (ip->b < view.count) {
+          const RValue& v = (*view.values)[static_cast<size_t>(ip->b)];
+          const Instruction& test = ip[1];
+          const RValue& r = (test.flags & kConstantRight) ? constants[test.b] : regs[test.b];
+          if (v.IsReal() && r.IsReal()) {
+            regs[ip->a] = v;
+            const bool holds = detail::CompareResult(test.sub, v.real - r.real) > 0.5;
+            ++pc;
+            ++ip;
+            BRANCH((ip->flags & kJumpWhenHolds) ? holds : !holds, ip->c);
+          }
+        }
+        goto L_ReadArgument;
+      }
       case Op::StoreReg: L_StoreReg:
         regs[0] = std::move(regs[ip->a]);
         regs[ip->b] = regs[0];

@@ -24,6 +24,8 @@ enum class Op : uint8_t {
   ReadReg,        // r[a] = the var local held in register b
   ReadRegBinary,  // ReadReg, then the Binary or BinaryK after it on register a, in one step
   ReadArgument,   // r[a] = script argument b of the running code
+  ReadArgBinary,  // ReadArgument, then the Binary or BinaryK after it on register a, in one step
+  ReadArgCompare, // ReadArgument, then the CompareJump after it with register a on the left, in one step
   StoreReg,       // the var local in register b gets r[a]; r[0] too
   StoreRegK,      // the var local in register b gets k[a]; r[0] too
   UpdateReg,      // the var local in register b is combined with r[a] (or k[a]) by operator sub; r[0] too

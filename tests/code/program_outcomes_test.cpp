@@ -166,6 +166,7 @@ class ProgramOutcomes : public CodeTest {
     scripts.push_back(ScriptSource{"bad", "a = 1; return argument0 + 'x'"});
     scripts.push_back(
         ScriptSource{"count", "var n; n = argument0; if (n > 0) return count(n - 1) + n; return m"});
+    scripts.push_back(ScriptSource{"pick", "if (argument0 < 2) return argument0 - argument1; return argument2 + argument0"});
     SetScriptsFromSources(scripts);
     ASSERT_TRUE(CompileScripts());
   }
@@ -381,6 +382,12 @@ TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
       "switch ('1') { case 0: a = 1; break; case 1: a = 2; break; default: a = 3 }",
       "k = 2; switch (2) { case 1: a = 1; break; case 'x': a = 2; break; case 3: case k: a = 3; break; case 2: a = 4 }",
       "switch (0.5 + 0.5) { case 0: a = 0; break; case 1: a = 1 } switch (-0) { case 0: b = 1; case 5: b += 1 }",
+      // A script's argument read for arithmetic or a test in the same step, and each way it
+      // falls back to the read on its own: text, an argument not passed, a failing operation.
+      "a = pick(1, 5); b = pick(7, 0, 3); c = pick(3); d = pick(0.5, 0.25, 'q')",
+      "a = pick('x', 1)",
+      "a = pick(1, 'y')",
+      "a = pick(); b = down(3, 2) + twice(4)",
   };
   for (const char* p : programs) ExpectRecorded(p);
 }
