@@ -388,6 +388,14 @@ TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
       "a = pick('x', 1)",
       "a = pick(1, 'y')",
       "a = pick(); b = down(3, 2) + twice(4)",
+      // Array elements read at indices held in locals: rounded, and each bad index (unset,
+      // negative, too large, only the second one) reported where it is.
+      "var i, j; a[2] = 4; a[1, 3] = 5; i = 1; j = 3; b = a[i, j] + a[i + 1] + a[j - 1]; i = 1.6; c = a[i]",
+      "var i; a[1] = 1; b = a[i]",
+      "var i, j; i = 1; j = 40000; a[1, 5] = 1; b = a[i, j]",
+      "var i, j; i = -1; j = 2; a[1, 2] = 1; b = a[j, i]",
+      "var i, j; i = 0; j = 2; a[0, 2] = 7; b = a[i, j]; c = a[j]",
+      "var i; i = 2; g[2] = 3; global.h[2] = 4; other.k[2] = 5; b = g[i] + global.h[i] + other.k[i]",
   };
   for (const char* p : programs) ExpectRecorded(p);
 }
