@@ -15,6 +15,7 @@ if (phase == 1) {
   mplay_message_send_guaranteed(0, 9, 'wrote');
   wrote = 0;
   greeted = false;
+  hellos = 0;
   done = false;
   phase = 2;
 }
@@ -22,15 +23,19 @@ if (phase == 2 || phase == 3) {
   while (mplay_message_receive(0)) {
     if (mplay_message_id() == 9) wrote += 1;
     else if (mplay_message_id() == 8) done = true;
-    else {
+    else if (mplay_message_id() != 6) {
       say('got ' + string(mplay_message_id()) + ' ' + string(mplay_message_value()) + ' from ' + mplay_message_name());
       if (mplay_message_id() == 1) greeted = true;
+      if (mplay_message_id() == 5) hellos += 1;
     }
   }
 }
 if (phase == 2) {
-  if (wrote < global.want - 1 || !greeted || mplay_data_read(1) != 100) exit;
+  // Every other guest's hello is read before the host hears so: a guest that leaves after
+  // that cannot take its name away from a message not yet read.
+  if (wrote < global.want - 1 || !greeted || hellos < global.want - 2 || mplay_data_read(1) != 100) exit;
   say('slot 1 = ' + string(mplay_data_read(1)) + ', slot 7 = ' + string(mplay_data_read(7)));
+  mplay_message_send_guaranteed(0, 6, 'heard');
   mplay_message_send_guaranteed('host_missing', 1, 1);
   if (mplay_message_send_guaranteed(mplay_player_id(0) + 1000, 1, 1)) say('sent to nobody');
   phase = 3;

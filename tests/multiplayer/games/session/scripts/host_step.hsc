@@ -9,14 +9,17 @@ if (phase == 0) {
   mplay_data_write(7, 1);
   mplay_message_send_guaranteed(0, 9, 'wrote');
   wrote = 0;
+  heard = 0;
   phase = 1;
 }
 if (phase == 1) {
   while (mplay_message_receive(0)) {
     if (mplay_message_id() == 9) wrote += 1;
+    else if (mplay_message_id() == 6) heard += 1;
     else say('got ' + string(mplay_message_id()) + ' ' + string(mplay_message_value()) + ' from ' + mplay_message_name());
   }
-  if (wrote < global.want - 1) exit;
+  // Done once every guest has written and has read what the others said.
+  if (wrote < global.want - 1 || heard < global.want - 1) exit;
   say('slot 7 = ' + string(mplay_data_read(7)));
   mplay_message_send_guaranteed(0, 8, 'done');
   phase = 2;
