@@ -315,6 +315,20 @@ bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* sel
   pc = f.pc;
 }
 
+// A value read into out and combined there by the Binary or BinaryK that follows the read
+// (its right operand a constant when constantRight), as the two would leave out; false,
+// with nothing changed, unless both operands are reals and the operation succeeds.
+[[gnu::always_inline]] inline bool ReadAndCombine(const RValue& v, const Instruction& binary, bool constantRight,
+                                                  const RValue* constants, const RValue* regs, RValue& out) {
+  const RValue& r = constantRight ? constants[binary.b] : regs[binary.b];
+  double left = v.real;
+  if (!(v.IsReal() && r.IsReal() && ApplyRealBinary(binary.sub, r.real, left))) return false;
+  out.string = v.string;  // as the read would copy it; almost always no text at all
+  out.kind = ValueKind::Real;
+  out.real = left;
+  return true;
+}
+
 bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValue* regs, size_t withBase) {
   const size_t entryDepth = scriptDepth;
   std::vector<WithState>& withs = withStack;
@@ -445,39 +459,21 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         ++pc;
         NEXT();
       }
-      case Op::ReadRegBinary: L_ReadRegBinary: {
+      case Op::ReadRegBinary: L_ReadRegBinary:
         // A local as the left operand of arithmetic: read and combined in one step.
-        const RValue& v = regs[ip->b];
-        const Instruction& binary = ip[1];
-        const RValue& r = (ip->flags & kConstantRight) ? constants[binary.b] : regs[binary.b];
-        double left = v.real;
-        if (!(v.IsReal() && r.IsReal() && ApplyRealBinary(binary.sub, r.real, left))) {
+        if (!ReadAndCombine(regs[ip->b], ip[1], ip->flags & kConstantRight, constants, regs, regs[ip->a])) {
           goto L_ReadReg;  // nothing changed yet: each part on its own, with its messages
         }
-        RValue& out = regs[ip->a];
-        out.string = v.string;  // as the copy would; almost always no text at all
-        out.kind = ValueKind::Real;
-        out.real = left;
         pc += 2;
         NEXT();
-      }
       case Op::ReadArgument: L_ReadArgument: ReadScriptArgument(ip->b, regs[ip->a]); ++pc; NEXT();
       case Op::ReadArgBinary: L_ReadArgBinary: {
         // An argument as the left operand of arithmetic: read and combined in one step.
         const detail::ArgumentView& view = detail::currentArguments;
-        if (ip->b < view.count) {
-          const RValue& v = (*view.values)[static_cast<size_t>(ip->b)];
-          const Instruction& binary = ip[1];
-          const RValue& r = (ip->flags & kConstantRight) ? constants[binary.b] : regs[binary.b];
-          double left = v.real;
-          if (v.IsReal() && r.IsReal() && ApplyRealBinary(binary.sub, r.real, left)) {
-            RValue& out = regs[ip->a];
-            out.string = v.string;  // as the read would; almost always no text at all
-            out.kind = ValueKind::Real;
-            out.real = left;
-            pc += 2;
-            NEXT();
-          }
+        if (ip->b < view.count && ReadAndCombine((*view.values)[static_cast<size_t>(ip->b)], ip[1],
+                                                 ip->flags & kConstantRight, constants, regs, regs[ip->a])) {
+          pc += 2;
+          NEXT();
         }
         goto L_ReadArgument;  // nothing changed yet: each part on its own, with its messages
       }
