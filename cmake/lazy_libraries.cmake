@@ -9,12 +9,22 @@ else()
   set(HEARTH_LAZY_LIBRARIES OFF)
 endif()
 
+# Opening a library by its soname (platform/shared_library.h), for the layers above and for
+# the stubs' loader: a library of its own, so that it can be linked after the stubs.
+add_library(hearth_shared_library STATIC ${PROJECT_SOURCE_DIR}/src/platform/shared_library.cpp)
+# Private: the layers see its header through their own include roots.
+target_include_directories(hearth_shared_library PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(hearth_shared_library PRIVATE ${CMAKE_DL_LIBS})
+hearth_warnings(hearth_shared_library)
+target_link_libraries(hearth_deps INTERFACE hearth_shared_library)
+
 if(HEARTH_LAZY_LIBRARIES)
   enable_language(ASM)
   set(lazy_dir ${PROJECT_SOURCE_DIR}/src/platform/lazy)
   add_library(hearth_lazy_libraries STATIC ${lazy_dir}/lazy_loader.cpp ${lazy_dir}/lazy_libraries.cpp
                                            ${lazy_dir}/lazy_stubs_x86_64.S)
-  target_link_libraries(hearth_lazy_libraries PRIVATE ${CMAKE_DL_LIBS})
+  target_include_directories(hearth_lazy_libraries PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(hearth_lazy_libraries PRIVATE hearth_shared_library)
   hearth_warnings(hearth_lazy_libraries)
   # Linked after every other library of hearth_deps, so that the stubs also serve ImGui's
   # backend and font builder inside libimgui.a.

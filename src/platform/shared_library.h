@@ -28,6 +28,12 @@ class SharedLibrary {
     function = reinterpret_cast<Function*>(Symbol(name));
   }
 
+  // The address of the symbol `name`, or nullptr when the library did not open or lacks
+  // it (which Problem() then tells), for slots that are not typed.
+  void* Symbol(const char* name);
+
+  // The library opened, whatever it lacks.
+  bool Opened() const { return handle_ != nullptr; }
   // The library opened and had every symbol looked up so far.
   bool Complete() const { return handle_ != nullptr && missing_.empty(); }
   // Why it is not complete, for a message: the loader's reason it did not open, or the
@@ -35,8 +41,6 @@ class SharedLibrary {
   std::string Problem() const;
 
  private:
-  void* Symbol(const char* name);
-
   std::string soname_;
   std::string openError_;
   void* handle_ = nullptr;

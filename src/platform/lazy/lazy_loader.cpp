@@ -1,10 +1,11 @@
 #include "lazy_loader.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+
+#include "platform/shared_library.h"
 
 namespace hearth {
 namespace {
@@ -21,24 +22,15 @@ namespace {
 
 void LoadLazyLibrary(const char* soname, const char* const* names, void** slots, size_t count) {
   // Global, as a linked library's are: a library opened later (a game's native extension)
-  // may use its functions without naming it.
-  void* const handle = dlopen(soname, RTLD_NOW | RTLD_GLOBAL);
-  if (!handle) {
-    const char* reason = dlerror();
-    Fail(std::string("cannot load ") + soname + ": " + (reason ? reason : "unknown reason"));
-  }
-  std::string missing;
+  // may use its functions without naming it. The library stays loaded.
+  SharedLibrary library(soname, true);
+  if (!library.Opened()) Fail(std::string("cannot load ") + soname + ": " + library.Problem());
   for (size_t i = 0; i < count; ++i) {
-    void* const function = dlsym(handle, names[i]);
-    if (!function) {
-      missing += (missing.empty() ? " " : ", ") + std::string(names[i]);
-      continue;
-    }
     // Another thread may jump through the slot meanwhile: to the function, or to what the
     // slot held before (the resolver, which waits for this load, or a stand-in).
-    __atomic_store_n(&slots[i], function, __ATOMIC_RELEASE);
+    if (void* const function = library.Symbol(names[i])) __atomic_store_n(&slots[i], function, __ATOMIC_RELEASE);
   }
-  if (!missing.empty()) Fail(std::string(soname) + " lacks" + missing);
+  if (!library.Complete()) Fail(library.Problem());
 }
 
 }  // namespace hearth
