@@ -122,6 +122,8 @@ class InstructionCompiler {
       field = labels_[static_cast<size_t>(p.label)];
     }
     Fuse();
+    out_.locals = static_cast<int32_t>(out_.localIds.size());
+    out_.callEntry = !out_.code.empty() && out_.code[0].op == Op::StackCheck ? 1 : 0;
     return true;
   }
 

@@ -111,7 +111,8 @@ struct ScriptFrame {
   const CCode* code;
   const CompiledCode* compiled;
   RValue* regs;
-  size_t pc;  // of the call
+  RValue* out;  // the caller's register for the script's value
+  const Instruction* ip;  // the call
   size_t withBase;
   RegisterStack::Mark mark;  // where the script's registers were taken
   CInstance* self;
@@ -278,7 +279,7 @@ bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* sel
   withBase = withStack.size();
   if (compiled.withDepth > 0) withStack.resize(withBase + static_cast<size_t>(compiled.withDepth));
   regs[0] = std::move(result);
-  const size_t locals = compiled.localIds.size();
+  const size_t locals = static_cast<size_t>(compiled.locals);
   for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
   return regs;
 }
@@ -286,7 +287,7 @@ bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* sel
 // Gives back what TakeRegisters took (register 0 is left to the caller to move out first).
 [[gnu::always_inline]] inline void GiveBackRegisters(const CompiledCode& compiled, RValue* regs,
                                                      const RegisterStack::Mark& mark, size_t withBase) {
-  const size_t locals = compiled.localIds.size();
+  const size_t locals = static_cast<size_t>(compiled.locals);
   // Registers are shared with later executions, which expect only the two kinds.
   for (size_t i = 1; i <= locals; ++i) regs[i].kind = ValueKind::Real;
   if (compiled.withDepth > 0) withStack.resize(withBase);
@@ -296,14 +297,18 @@ bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* sel
 // Gives back what a script called from the loop took and puts its caller back in place.
 [[gnu::always_inline]] inline void LeaveScript(ScriptFrame& f, Machine& m, const CCode*& code,
                                                const CompiledCode*& compiled, RValue*& regs, size_t& withBase,
-                                               size_t& pc) {
+                                               const Instruction*& ip) {
   GiveBackRegisters(*compiled, regs, f.mark, withBase);
   detail::currentArguments = f.arguments;
   f.spill.reset();
-  m.self = f.self;
-  m.other = f.other;
-  m.selfVariables = f.selfVariables;
-  m.otherVariables = f.otherVariables;
+  // Only a with statement changes self and other; a script without one leaves them as
+  // they were.
+  if (compiled->withDepth > 0) {
+    m.self = f.self;
+    m.other = f.other;
+    m.selfVariables = f.selfVariables;
+    m.otherVariables = f.otherVariables;
+  }
   if (m.locals || f.locals) {
     m.locals = std::move(f.locals);
     f.locals.reset();
@@ -312,7 +317,7 @@ bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* sel
   compiled = f.compiled;
   regs = f.regs;
   withBase = f.withBase;
-  pc = f.pc;
+  ip = f.ip;
 }
 
 // A value read into out and combined there by the Binary or BinaryK that follows the read
@@ -334,7 +339,6 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
   std::vector<WithState>& withs = withStack;
   const Instruction* program = compiled->code.data();
   const RValue* constants = compiled->constants.data();
-  size_t pc = 0;
   const char* message = nullptr;
   // Each handler jumps straight to the next one's (a branch per handler predicts far
   // better than the switch's single shared one); the switch only starts the run and
@@ -385,40 +389,40 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       &&L_Exit};
   static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == static_cast<size_t>(Op::Exit) + 1);
   const Instruction* ip = program;
-#define NEXT()                                     \
-  do {                                             \
-    ip = program + pc;                             \
-    goto* kHandlers[static_cast<size_t>(ip->op)]; \
-  } while (0)
+// The instruction under way is ip; its index, for its text position, is PC().
+#define NEXT() goto* kHandlers[static_cast<size_t>(ip->op)]
+#define PC() static_cast<size_t>(ip - program)
 // Goes on to the next instruction, or when `taken` jumps to `target`. A jump that lands on
 // a Step spends the step as the Step would, failing there, and goes on past it.
-#define BRANCH(taken, target)          \
-  if (!(taken)) {                      \
-    ++pc;                              \
-    NEXT();                            \
-  }                                    \
-  pc = static_cast<size_t>(target);    \
-  if (ip->flags & kStepAtTarget) {     \
-    if (OutOfExecutionSteps()) {       \
-      message = kNoSteps;              \
-      goto report;                     \
-    }                                  \
-    ++pc;                              \
-  }                                    \
+#define BRANCH(taken, target)                          \
+  if (!(taken)) {                                      \
+    ++ip;                                              \
+    NEXT();                                            \
+  }                                                    \
+  if (ip->flags & kStepAtTarget) {                     \
+    ip = program + (target);                           \
+    if (OutOfExecutionSteps()) {                       \
+      message = kNoSteps;                              \
+      goto report;                                     \
+    }                                                  \
+    ++ip;                                              \
+  } else {                                             \
+    ip = program + (target);                           \
+  }                                                    \
   NEXT()
   for (;;) {
     switch (ip->op) {
-      case Op::Const: L_Const: regs[ip->a] = constants[ip->b]; ++pc; NEXT();
+      case Op::Const: L_Const: regs[ip->a] = constants[ip->b]; ++ip; NEXT();
       case Op::ReadFixed: L_ReadFixed: {
         RValue& out = regs[ip->a];
         if (const RValue* v = PlainCell(m, *ip, ip->c, ip->b, &ip->hint)) {
           out = *v;
-          ++pc;
+          ++ip;
           NEXT();
         }
         FreshTemporary(regs, ip->a);
-        if (!ReadChecked(code, m, Target{ip->c, ip->b, 0}, out, compiled->positions[pc], &ip->hint)) goto failed;
-        ++pc;
+        if (!ReadChecked(code, m, Target{ip->c, ip->b, 0}, out, compiled->positions[PC()], &ip->hint)) goto failed;
+        ++ip;
         NEXT();
       }
       case Op::ReadBuiltin: L_ReadBuiltin: {
@@ -427,26 +431,26 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         RValue& out = regs[ip->a];
         FreshTemporary(regs, ip->a);
         if (GetBuiltinVariable(m.self, ip->b, 0, out)) {
-          ++pc;
+          ++ip;
           NEXT();
         }
-        if (!ReadChecked(code, m, Target{ip->c, ip->b, 0}, out, compiled->positions[pc], &ip->hint)) goto failed;
-        ++pc;
+        if (!ReadChecked(code, m, Target{ip->c, ip->b, 0}, out, compiled->positions[PC()], &ip->hint)) goto failed;
+        ++ip;
         NEXT();
       }
       case Op::ReadLocal: L_ReadLocal:
         if (m.locals) {
           if (const RValue* v = m.locals->Find(ip->b, 0, &ip->hint)) {
             regs[ip->a] = *v;
-            ++pc;
+            ++ip;
             NEXT();
           }
         }
         FreshTemporary(regs, ip->a);
-        if (!ReadChecked(code, m, Target{kOwnerLocal, ip->b, 0}, regs[ip->a], compiled->positions[pc], &ip->hint)) {
+        if (!ReadChecked(code, m, Target{kOwnerLocal, ip->b, 0}, regs[ip->a], compiled->positions[PC()], &ip->hint)) {
           goto failed;
         }
-        ++pc;
+        ++ip;
         NEXT();
       case Op::ReadReg: L_ReadReg: {
         const RValue& v = regs[ip->b];
@@ -454,9 +458,9 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           regs[ip->a] = v;
         } else {
           FreshTemporary(regs, ip->a);
-          if (!ReadUnsetLocal(code, *compiled, ip->b, regs[ip->a], compiled->positions[pc])) goto failed;
+          if (!ReadUnsetLocal(code, *compiled, ip->b, regs[ip->a], compiled->positions[PC()])) goto failed;
         }
-        ++pc;
+        ++ip;
         NEXT();
       }
       case Op::ReadRegBinary: L_ReadRegBinary:
@@ -464,15 +468,15 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         if (!ReadAndCombine(regs[ip->b], ip[1], ip->flags & kConstantRight, constants, regs, regs[ip->a])) {
           goto L_ReadReg;  // nothing changed yet: each part on its own, with its messages
         }
-        pc += 2;
+        ip += 2;
         NEXT();
-      case Op::ReadArgument: L_ReadArgument: ReadScriptArgument(ip->b, regs[ip->a]); ++pc; NEXT();
+      case Op::ReadArgument: L_ReadArgument: ReadScriptArgument(ip->b, regs[ip->a]); ++ip; NEXT();
       case Op::ReadArgBinary: L_ReadArgBinary: {
         // An argument as the left operand of arithmetic: read and combined in one step.
         const detail::ArgumentView& view = detail::currentArguments;
         if (ip->b < view.count && ReadAndCombine((*view.values)[static_cast<size_t>(ip->b)], ip[1],
                                                  ip->flags & kConstantRight, constants, regs, regs[ip->a])) {
-          pc += 2;
+          ip += 2;
           NEXT();
         }
         goto L_ReadArgument;  // nothing changed yet: each part on its own, with its messages
@@ -487,8 +491,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           if (v.IsReal() && r.IsReal()) {
             regs[ip->a] = v;
             const bool holds = detail::CompareResult(test.sub, v.real - r.real) > 0.5;
-            ++pc;
-            ++ip;
+            ++ip;  // on to the test, which the branch completes
             BRANCH((ip->flags & kJumpWhenHolds) ? holds : !holds, ip->c);
           }
         }
@@ -497,12 +500,12 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       case Op::StoreReg: L_StoreReg:
         regs[0] = std::move(regs[ip->a]);
         regs[ip->b] = regs[0];
-        ++pc;
+        ++ip;
         NEXT();
       case Op::StoreRegK: L_StoreRegK:
         regs[0] = constants[ip->a];
         regs[ip->b] = regs[0];
-        ++pc;
+        ++ip;
         NEXT();
       case Op::UpdateReg: L_UpdateReg: {
         RValue& cell = regs[ip->b];
@@ -513,21 +516,21 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           if (!result.string.empty()) result.string = RString();
           result.kind = ValueKind::Real;
           result.real = cell.real;
-          ++pc;
+          ++ip;
           NEXT();
         }
         if (cell.kind != kUnsetLocal) {
           // Changed in place: a string being built keeps a single reference and grows.
           regs[0] = RValue();
           if (!(cell.IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, cell.real)) &&
-              !ApplyBinary(code, compiled->positions[pc], op, value, cell)) {
+              !ApplyBinary(code, compiled->positions[PC()], op, value, cell)) {
             goto failed;
           }
           regs[0] = cell;
-          ++pc;
+          ++ip;
           NEXT();
         }
-        const int32_t position = compiled->positions[pc];
+        const int32_t position = compiled->positions[PC()];
         RValue& result = regs[0];
         if (!ReadUnsetLocal(code, *compiled, ip->b, result, position)) goto failed;
         if (!(result.IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, result.real)) &&
@@ -535,7 +538,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           goto failed;
         }
         cell = result;
-        ++pc;
+        ++ip;
         NEXT();
       }
       case Op::ForNext: L_ForNext: {
@@ -549,8 +552,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         if (!result.string.empty()) result.string = RString();
         result.kind = ValueKind::Real;
         result.real = cell.real;
-        ++pc;
-        ++ip;
+        ++ip;  // on to the test, which the branch completes
         const RValue& r = (ip->flags & kConstantRight) ? constants[ip->b] : regs[ip->b];
         if (!r.IsReal()) NEXT();
         const bool holds = detail::CompareResult(ip->sub, cell.real - r.real) > 0.5;
@@ -563,7 +565,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           break;
         }
         v.real = RoundToInt32(v.real);
-        ++pc;
+        ++ip;
         NEXT();
       }
       case Op::Index: L_Index: {
@@ -574,7 +576,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         }
         message = ArrayIndex(v.real);
         if (message) break;
-        ++pc;
+        ++ip;
         NEXT();
       }
       case Op::IndexReg: L_IndexReg: {
@@ -586,13 +588,13 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             break;
           }
           RValue zero;
-          if (!ReadUnsetLocal(code, *compiled, ip->b, zero, compiled->positions[pc])) goto failed;
+          if (!ReadUnsetLocal(code, *compiled, ip->b, zero, compiled->positions[PC()])) goto failed;
           index = 0;
         }
         message = ArrayIndex(index);
         if (message) break;
         regs[ip->a].SetReal(index);
-        ++pc;
+        ++ip;
         NEXT();
       }
       case Op::ReadVar: L_ReadVar: {
@@ -602,15 +604,15 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             const Cell cell = CellOf(*ip, regs);
             if (const RValue* v = list->FindCell(ip->b, cell.row, cell.col, &ip->hint)) {
               regs[ip->a] = *v;
-              ++pc;
+              ++ip;
               NEXT();
             }
           }
         }
         const Target t = TargetOf(*ip, regs);
         FreshTemporary(regs, ip->a);
-        if (!ReadChecked(code, m, t, regs[ip->a], compiled->positions[pc], &ip->hint)) goto failed;
-        ++pc;
+        if (!ReadChecked(code, m, t, regs[ip->a], compiled->positions[PC()], &ip->hint)) goto failed;
+        ++ip;
         NEXT();
       }
       case Op::Store: L_Store: {
@@ -631,7 +633,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
               } else {
                 list->SetValue(ip->b, TargetOf(*ip, regs).index, regs[0], &ip->hint);
               }
-              ++pc;
+              ++ip;
               NEXT();
             }
           }
@@ -640,7 +642,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         // assignment above has moved on already.
         const Target t = TargetOf(*ip, regs);
         const RValue& value = constant ? constants[ip->a] : regs[ip->a];
-        const int32_t position = compiled->positions[pc];
+        const int32_t position = compiled->positions[PC()];
         // A built-in variable of the running instance (never globalvar-marked): read and
         // written through its handlers directly, as the general path would reach them.
         const bool builtinOfSelf = (ip->flags & kConstantOwner) && t.id >= 0 && t.id <= kLastBuiltinInstanceId &&
@@ -654,7 +656,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
               result.string = cell->string;  // as the copy below would; almost always none
               result.kind = ValueKind::Real;
               result.real = cell->real;
-              ++pc;
+              ++ip;
               NEXT();
             }
             // Changed where it is stored: a string being built keeps a single reference
@@ -666,7 +668,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
               goto failed;
             }
             regs[0] = *cell;
-            ++pc;
+            ++ip;
             NEXT();
           }
           if (!(builtinOfSelf && GetBuiltinVariable(m.self, t.id, t.index, regs[0])) &&
@@ -683,7 +685,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           message = "Cannot assign to the variable";
           break;
         }
-        ++pc;
+        ++ip;
         NEXT();
       }
       case Op::StoreBuiltin: L_StoreBuiltin: {
@@ -699,11 +701,11 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         } else {
           const int32_t op = ip->sub;
           if (!GetBuiltinVariable(m.self, ip->b, 0, regs[0]) &&
-              !ReadChecked(code, m, Target{ip->c, ip->b, 0}, regs[0], compiled->positions[pc], &ip->hint)) {
+              !ReadChecked(code, m, Target{ip->c, ip->b, 0}, regs[0], compiled->positions[PC()], &ip->hint)) {
             goto failed;
           }
           if (!(regs[0].IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, regs[0].real)) &&
-              !ApplyBinary(code, compiled->positions[pc], op, value, regs[0])) {
+              !ApplyBinary(code, compiled->positions[PC()], op, value, regs[0])) {
             goto failed;
           }
         }
@@ -711,17 +713,17 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           message = "Cannot assign to the variable";
           break;
         }
-        ++pc;
+        ++ip;
         NEXT();
       }
       case Op::Binary: L_Binary: {
         RValue& l = regs[ip->a];
         const RValue& r = regs[ip->b];
         if (l.IsReal() && r.IsReal() && ApplyRealBinary(ip->sub, r.real, l.real)) {
-          ++pc;
+          ++ip;
           NEXT();
         }
-        const int32_t position = compiled->positions[pc];
+        const int32_t position = compiled->positions[PC()];
         if (r.kind == kUnsetLocal) {
           RValue zero;
           if (!ReadUnsetLocal(code, *compiled, ip->b, zero, position) || !ApplyBinary(code, position, ip->sub, zero, l)) {
@@ -730,22 +732,22 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         } else if (!ApplyBinary(code, position, ip->sub, r, l)) {
           goto failed;
         }
-        ++pc;
+        ++ip;
         NEXT();
       }
       case Op::BinaryK: L_BinaryK: {
         RValue& l = regs[ip->a];
         const RValue& r = constants[ip->b];
         if (!(l.IsReal() && r.IsReal() && ApplyRealBinary(ip->sub, r.real, l.real)) &&
-            !ApplyBinary(code, compiled->positions[pc], ip->sub, r, l)) {
+            !ApplyBinary(code, compiled->positions[PC()], ip->sub, r, l)) {
           goto failed;
         }
-        ++pc;
+        ++ip;
         NEXT();
       }
       case Op::Unary: L_Unary:
-        if (!ApplyUnary(code, compiled->positions[pc], ip->sub, regs[ip->a])) goto failed;
-        ++pc;
+        if (!ApplyUnary(code, compiled->positions[PC()], ip->sub, regs[ip->a])) goto failed;
+        ++ip;
         NEXT();
       case Op::CallEnter: L_CallEnter:
         if (StackNearlyExhausted()) {
@@ -756,7 +758,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           message = kNoSteps;
           break;
         }
-        ++pc;
+        ++ip;
         NEXT();
       case Op::Call: L_Call: {
         RValue* args = regs + ip->d;
@@ -768,24 +770,20 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           // its arguments; the unused ones read as real 0 without being cleared.
           const int32_t number = index - kFirstScriptIndex;
           const CCode* callee = ScriptCode(number);
-          FreshTemporary(regs, ip->a);
-          out.SetReal(0);
-          if (!callee) goto failed;
-          if (callee->Compiled() && callee->Kind() == 1) {
-            if (scriptDepth >= kMaxScriptDepth) {
-              message = kTooDeep;
-              break;
-            }
+          if (callee && callee->Compiled() && callee->Kind() == 1 && scriptDepth < kMaxScriptDepth) [[likely]] {
             ScriptFrame& f = PushScriptFrame();
             f.code = code;
             f.compiled = compiled;
             f.regs = regs;
-            f.pc = pc;
+            f.out = &out;
+            f.ip = ip;
             f.withBase = withBase;
-            f.self = m.self;
-            f.other = m.other;
-            f.selfVariables = m.selfVariables;
-            f.otherVariables = m.otherVariables;
+            if (callee->Instructions().withDepth > 0) {  // see LeaveScript
+              f.self = m.self;
+              f.other = m.other;
+              f.selfVariables = m.selfVariables;
+              f.otherVariables = m.otherVariables;
+            }
             if (m.locals) {
               f.locals = std::move(m.locals);
               m.locals.reset();
@@ -800,9 +798,31 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             compiled = &callee->Instructions();
             program = compiled->code.data();
             constants = compiled->constants.data();
-            regs = TakeRegisters(*compiled, std::move(out), f.mark, withBase);
-            pc = 0;
+            RValue* calleeRegs = registerStack.Acquire(static_cast<size_t>(compiled->registers), f.mark);
+            withBase = withStack.size();
+            if (compiled->withDepth > 0) withStack.resize(withBase + static_cast<size_t>(compiled->withDepth));
+            // The script's result starts as real 0. Registers not in use hold no text, so
+            // only a call whose value is the caller's own result brings the text that one
+            // has, as results always do; the caller's register gets the value at the end.
+            if (ip->a == 0) {
+              out.SetReal(0);
+              calleeRegs[0] = std::move(out);
+            } else {
+              calleeRegs[0].kind = ValueKind::Real;
+              calleeRegs[0].real = 0;
+            }
+            const int32_t locals = compiled->locals;
+            for (int32_t i = 1; i <= locals; ++i) calleeRegs[i].kind = kUnsetLocal;
+            regs = calleeRegs;
+            ip = program + compiled->callEntry;
             NEXT();
+          }
+          FreshTemporary(regs, ip->a);
+          out.SetReal(0);
+          if (!callee) goto failed;
+          if (callee->Compiled() && callee->Kind() == 1) {
+            message = kTooDeep;
+            break;
           }
           bool ok = false;
           {
@@ -817,7 +837,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             NameScriptInError(number);
             goto failed;
           }
-          ++pc;
+          ++ip;
           NEXT();
         }
         // Functions see unused arguments as real 0, as a fresh frame would be.
@@ -837,17 +857,17 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           out = std::move(value);
           if (!ok) goto failed;
         }
-        ++pc;
+        ++ip;
         NEXT();
       }
-      case Op::Jump: L_Jump: pc = static_cast<size_t>(ip->a); NEXT();
+      case Op::Jump: L_Jump: ip = program + ip->a; NEXT();
       case Op::IfFalse: L_IfFalse: {
         const RValue& v = regs[ip->a];
         if (!v.IsReal()) {
           message = "Expression expected";
           break;
         }
-        pc = v.real > 0.5 ? pc + 1 : static_cast<size_t>(ip->b);
+        ip = v.real > 0.5 ? ip + 1 : program + ip->b;
         NEXT();
       }
       case Op::LoopTrue: L_LoopTrue: {
@@ -899,7 +919,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           message = kNoSteps;
           break;
         }
-        ++pc;
+        ++ip;
         NEXT();
       case Op::RepeatInit: L_RepeatInit: {
         RValue& count = regs[ip->a];
@@ -909,11 +929,11 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         }
         count.real = static_cast<double>(RoundToInt64(count.real));
         Clear(regs[ip->a + 1]);
-        ++pc;
+        ++ip;
         NEXT();
       }
       case Op::RepeatTest: L_RepeatTest:
-        pc = regs[ip->a + 1].real < regs[ip->a].real ? pc + 1 : static_cast<size_t>(ip->b);
+        ip = regs[ip->a + 1].real < regs[ip->a].real ? ip + 1 : program + ip->b;
         NEXT();
       case Op::RepeatNext: L_RepeatNext: {
         RValue& done = regs[ip->a + 1];
@@ -940,7 +960,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         s.savedSelfVariables = m.selfVariables;
         s.savedOtherVariables = m.otherVariables;
         if (w == kOwnerNoone) {
-          pc = static_cast<size_t>(ip->c);
+          ip = program + ip->c;
           NEXT();
         }
         if (w == kOwnerSelf || w == kOwnerUnwritten) {
@@ -956,14 +976,14 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             break;
           }
           if (!s.single) {
-            pc = static_cast<size_t>(ip->c);
+            ip = program + ip->c;
             NEXT();
           }
         } else {
           s.list = &Instances().ofObject(w);
         }
         if (s.list) s.count = s.list->size();
-        ++pc;
+        ++ip;
         NEXT();
       }
       case Op::WithNext: L_WithNext: {
@@ -972,11 +992,11 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           if (!s.done) {
             s.done = true;
             Enter(m, s, s.single);
-            ++pc;
+            ++ip;
             NEXT();
           }
           Leave(m, s);
-          pc = static_cast<size_t>(ip->b);
+          ip = program + ip->b;
           NEXT();
         }
         CInstance* found = nullptr;
@@ -994,10 +1014,10 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         if (message) break;
         if (found) {
           Enter(m, s, found);
-          ++pc;
+          ++ip;
         } else {
           Leave(m, s);
-          pc = static_cast<size_t>(ip->b);
+          ip = program + ip->b;
         }
         NEXT();
       }
@@ -1005,14 +1025,14 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         const WithState& s = withs[withBase + static_cast<size_t>(ip->a)];
         Leave(m, s);
         // Leaving a with over one instance passes the break on, as leaving a block does.
-        pc = static_cast<size_t>(s.list ? ip->c : ip->b);
+        ip = program + (s.list ? ip->c : ip->b);
         NEXT();
       }
       case Op::CaseJump: L_CaseJump: {
         const RValue& v = regs[ip->a];
         const RValue& cv = (ip->flags & kConstantRight) ? constants[ip->b] : regs[ip->b];
         const bool same = cv.kind == v.kind && (v.IsReal() ? v.real == cv.real : v.string == cv.string);
-        pc = same ? static_cast<size_t>(ip->c) : pc + 1;
+        ip = same ? program + ip->c : ip + 1;
         NEXT();
       }
       case Op::CaseTable: L_CaseTable: {
@@ -1021,21 +1041,21 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         if (v.IsReal()) {
           for (int32_t j = 0; j < ip->d; ++j) {
             if (constants[ip[j].b].real == v.real) {
-              pc = static_cast<size_t>(ip[j].c);
+              ip = program + ip[j].c;
               NEXT();
             }
           }
         }
-        pc += static_cast<size_t>(ip->d);
+        ip += ip->d;
         NEXT();
       }
-      case Op::DeclareGlobal: L_DeclareGlobal: DeclareGlobalVar(ip->a); ++pc; NEXT();
+      case Op::DeclareGlobal: L_DeclareGlobal: DeclareGlobalVar(ip->a); ++ip; NEXT();
       case Op::StackCheck: L_StackCheck:
         if (StackNearlyExhausted()) {
           message = kTooDeep;
           break;
         }
-        ++pc;
+        ++ip;
         NEXT();
       case Op::Fail: L_Fail: message = constants[ip->a].string.data(); break;
       case Op::Exit: L_Exit: {
@@ -1043,16 +1063,16 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         // The script called from this loop ends: its value goes to the caller's register
         // before its own registers are given back.
         ScriptFrame& f = *scriptFrames[--scriptDepth];
-        f.regs[f.compiled->code[f.pc].a] = std::move(regs[0]);
-        LeaveScript(f, m, code, compiled, regs, withBase, pc);
+        *f.out = std::move(regs[0]);
+        LeaveScript(f, m, code, compiled, regs, withBase, ip);
         program = compiled->code.data();
         constants = compiled->constants.data();
-        ++pc;
+        ++ip;
         NEXT();
       }
     }
   report:
-    RecordCodeError(code, compiled->positions[pc], message);
+    RecordCodeError(code, compiled->positions[PC()], message);
     goto failed;
   }
 failed:
@@ -1062,8 +1082,8 @@ failed:
     std::vector<int32_t> failedScripts;
     while (scriptDepth > entryDepth) {
       ScriptFrame& f = *scriptFrames[--scriptDepth];
-      LeaveScript(f, m, code, compiled, regs, withBase, pc);
-      regs[compiled->code[pc].a] = RValue("ERROR");
+      LeaveScript(f, m, code, compiled, regs, withBase, ip);
+      regs[ip->a] = RValue("ERROR");
       failedScripts.push_back(f.number);
     }
     NameScriptsInError(failedScripts);
@@ -1071,6 +1091,7 @@ failed:
   return false;
 }
 #undef NEXT
+#undef PC
 #undef BRANCH
 
 }  // namespace

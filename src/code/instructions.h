@@ -104,6 +104,10 @@ struct CompiledCode {
   // The var locals held in registers 1, 2, ...: their variable ids.
   std::vector<int32_t> localIds;
   int32_t withDepth = 0;  // nested with statements: states needed at once
+  int32_t locals = 0;     // localIds.size(), kept for the call path
+  // Where a script called from running code starts: past the opening stack check, which
+  // the call has just made on the same machine stack.
+  int32_t callEntry = 0;
 };
 
 // Builds the compiled form of a checked tree; false (with the error recorded) when the
