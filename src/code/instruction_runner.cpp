@@ -340,6 +340,9 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
   const Instruction* program = compiled->code.data();
   const RValue* constants = compiled->constants.data();
   const char* message = nullptr;
+  // The error flag every script call clears, found at the first one: the game's runtime
+  // does not change while code runs.
+  bool* errorFlag = nullptr;
   // Each handler jumps straight to the next one's (a branch per handler predicts far
   // better than the switch's single shared one); the switch only starts the run and
   // takes the failures its handlers break out with. Such a jump runs no destructors, so
@@ -793,14 +796,18 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             // The caller keeps registers for the passed arguments only; all sixteen are
             // made only when the script needs them.
             detail::currentArguments = {reinterpret_cast<ArgumentSlots*>(args), count, &f.spill};
-            CodeErrorFlag() = false;
+            if (!errorFlag) errorFlag = &CodeErrorFlag();
+            *errorFlag = false;
             code = callee;
             compiled = &callee->Instructions();
             program = compiled->code.data();
             constants = compiled->constants.data();
             RValue* calleeRegs = registerStack.Acquire(static_cast<size_t>(compiled->registers), f.mark);
-            withBase = withStack.size();
-            if (compiled->withDepth > 0) withStack.resize(withBase + static_cast<size_t>(compiled->withDepth));
+            // A script without with statements has no use for their states (nor their base).
+            if (compiled->withDepth > 0) {
+              withBase = withStack.size();
+              withStack.resize(withBase + static_cast<size_t>(compiled->withDepth));
+            }
             // The script's result starts as real 0. Registers not in use hold no text, so
             // only a call whose value is the caller's own result brings the text that one
             // has, as results always do; the caller's register gets the value at the end.
