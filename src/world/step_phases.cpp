@@ -1,6 +1,7 @@
 #include "world/step_phases.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "resources/sprite_list.h"
 #include "world/event_dispatch.h"
@@ -150,6 +151,11 @@ void AnimateInstances() {
   int32_t knownSprite = -1;
   bool known = false;
   int frames = 0;
+  // The same for the animation end event of the object last asked for: an instance
+  // without a sprite reaches its "end" at every step.
+  constexpr int32_t kNoObject = INT32_MIN;
+  int32_t knownObject = kNoObject;
+  FoundEvent objectEvent{};
   bool idleSeen = false;
   room.ForEachWorking(kAnimationWork, [&](CInstance* inst) {
     if (inst->destroyed) return;
@@ -163,10 +169,14 @@ void AnimateInstances() {
     // floor(index) >= frames, frames being whole: the index itself compares the same.
     if (inst->image_index >= frames) {
       inst->image_index -= frames;
-      const FoundEvent found = handlers.For(inst->object_index);
-      if (found.event) {
+      if (inst->object_index != knownObject) {
+        objectEvent = handlers.For(inst->object_index);
+        knownObject = inst->object_index;
+      }
+      if (objectEvent.event) {
         known = false;
-        PerformResolvedEvent(inst, inst, found, ev_other, kAnimationEnd);
+        knownObject = kNoObject;
+        PerformResolvedEvent(inst, inst, objectEvent, ev_other, kAnimationEnd);
       }
     } else if (inst->image_speed == 0) {
       idleSeen = true;

@@ -75,6 +75,18 @@ TEST_F(LoopTest, AlarmsAndAnimationEndsResolveThroughParents) {
   EXPECT_EQ(Play(1), "alarm100001 alarm100003 anim100001 anim100003");
 }
 
+TEST_F(LoopTest, AnimationEndsResolveAgainWhenAnObjectChangesInThePass) {
+  const int32_t first = NewObject(), second = NewObject();
+  const int32_t child = NewObject(first);
+  // Instances without a sprite end their animation at every step. The first one's event
+  // moves the object under a parent without the event: the others in the pass run none.
+  SetEvent(first, ev_other, 7,
+           {Code("test_log('end' + string(test_id())); test_set_parent(" + std::to_string(child) + ", " +
+                 std::to_string(second) + ");")});
+  NewRoom({Placed(child, 100001), Placed(child, 100002), Placed(child, 100003)});
+  EXPECT_EQ(Play(2), "end100001");
+}
+
 TEST_F(WorldTest, EventHandlersFollowTheObjectsGeneration) {
   const int32_t first = NewObject(), second = NewObject();
   const int32_t child = NewObject(first);
