@@ -11,7 +11,10 @@
 
 namespace hearth {
 
-bool ExecuteCode(CInstance* self, CInstance* other, const CCode* code, RValue& result) {
+namespace {
+
+// ExecuteCode's body, inlined into the entry points that every event runs through.
+[[gnu::always_inline]] inline bool Execute(CInstance* self, CInstance* other, const CCode* code, RValue& result) {
   CodeErrorFlag() = false;
   if (!code->Compiled()) {
     RecordCodeError(code, 0, "Internal Error: Executing non-compiled code.");
@@ -28,8 +31,14 @@ bool ExecuteCode(CInstance* self, CInstance* other, const CCode* code, RValue& r
   return RunInstructions(code, code->Instructions(), self, other, result);
 }
 
+}  // namespace
+
+bool ExecuteCode(CInstance* self, CInstance* other, const CCode* code, RValue& result) {
+  return Execute(self, other, code, result);
+}
+
 bool ExecuteCodeReported(CInstance* self, CInstance* other, const CCode* code, RValue& result) {
-  if (ExecuteCode(self, other, code, result)) return true;
+  if (Execute(self, other, code, result)) return true;
   ReportRunError(ErrorText(), false);
   CodeErrorFlag() = false;
   return false;
