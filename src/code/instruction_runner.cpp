@@ -627,15 +627,11 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             regs[0] = std::move(regs[ip->a]);
           }
           if (ip->flags & kConstantOwner) {
-            // A stored cell that exists is written where it is; a new one is made in the
-            // list the general write would reach.
+            // The cell is written where it is stored, made first when new, in the list the
+            // general write would reach.
             if (CVariableList* list = StoredList(m, *ip, ip->c, ip->b)) {
               const Cell at = CellOf(*ip, regs);
-              if (RValue* cell = list->FindCellMutable(ip->b, at.row, at.col, &ip->hint)) {
-                *cell = regs[0];
-              } else {
-                list->SetValue(ip->b, TargetOf(*ip, regs).index, regs[0], &ip->hint);
-              }
+              list->CellForWrite(ip->b, at.row, at.col, &ip->hint) = regs[0];
               ++ip;
               NEXT();
             }

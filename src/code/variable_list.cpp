@@ -76,6 +76,10 @@ void CVariableList::Reindex() {
 }
 
 void CVariableList::SetValue(int32_t id, int32_t index, const RValue& value, int32_t* hint) {
+  CellForWrite(id, index / kArrayRowLength, index % kArrayRowLength, hint) = value;
+}
+
+RValue& CVariableList::CellForWrite(int32_t id, int32_t row, int32_t col, int32_t* hint) {
   int32_t pos = FindEntry(id, hint);
   if (pos < 0) {
     Append(id);
@@ -83,20 +87,14 @@ void CVariableList::SetValue(int32_t id, int32_t index, const RValue& value, int
     if (hint) *hint = pos;
   }
   RVariable& e = entries_[static_cast<size_t>(pos)];
-  if (index == 0) {
-    e.value = value;
-    return;
-  }
-  const size_t row = static_cast<size_t>(index / kArrayRowLength);
-  const size_t col = static_cast<size_t>(index % kArrayRowLength);
-  if (e.array.size() < row + 1) e.array.resize(row + 1);
-  auto& cells = e.array[row];
-  if (cells.size() == col) {
-    cells.push_back(value);  // an array filled in order grows by one cell
-    return;
-  }
-  if (cells.size() < col + 1) cells.resize(col + 1);
-  cells[col] = value;
+  if ((row | col) == 0) return e.value;
+  const size_t r = static_cast<size_t>(row);
+  const size_t c = static_cast<size_t>(col);
+  if (e.array.size() < r + 1) e.array.resize(r + 1);
+  auto& cells = e.array[r];
+  if (cells.size() == c) return cells.emplace_back();  // an array filled in order grows by one cell
+  if (cells.size() < c + 1) cells.resize(c + 1);
+  return cells[c];
 }
 
 bool CVariableList::GetValue(int32_t id, int32_t index, RValue& out, int32_t* hint) const {

@@ -29,6 +29,9 @@ class CVariableList {
   // hint: a position remembered by the caller (a code node) between lookups; it is
   // only ever a guess and is checked against the entry's id.
   void SetValue(int32_t id, int32_t index, const RValue& value, int32_t* hint = nullptr);
+  // The cell a write of (row, col) lands in (each below kArrayRowLength, as two indices
+  // give them), made with its variable and the cells before it when missing.
+  RValue& CellForWrite(int32_t id, int32_t row, int32_t col, int32_t* hint = nullptr);
   bool GetValue(int32_t id, int32_t index, RValue& out, int32_t* hint = nullptr) const;
   void Declare(int32_t id);
 

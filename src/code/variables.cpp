@@ -38,7 +38,7 @@ GlobalScope& Globals() {
 }  // namespace
 
 void RegisterBuiltinVariable(std::string_view name, BuiltinVariableGetter get, BuiltinVariableSetter set,
-                             bool writable) {
+                             bool writable, int32_t realField) {
   VariableNames& n = Names();
   if (n.builtins.size() >= kMaxBuiltinVariables) {
     ShowMessage("INTERNAL ERROR: Adding too many variables");
@@ -46,7 +46,7 @@ void RegisterBuiltinVariable(std::string_view name, BuiltinVariableGetter get, B
   }
   std::string cut(name.substr(0, 64));
   n.builtinByName.try_emplace(cut, static_cast<int>(n.builtins.size()));
-  n.builtins.push_back({std::move(cut), get, set, writable});
+  n.builtins.push_back({std::move(cut), get, set, writable, realField});
   detail::builtinTable = {n.builtins.data(), n.builtins.size()};
 }
 

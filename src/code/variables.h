@@ -27,10 +27,13 @@ struct BuiltinVariable {
   BuiltinVariableGetter get = nullptr;
   BuiltinVariableSetter set = nullptr;
   bool writable = false;
+  // Where in an instance the real the getter gives lies, when it gives a field as it is
+  // (-1 otherwise): running code reads it there without calling the getter.
+  int32_t realField = -1;
 };
 
 void RegisterBuiltinVariable(std::string_view name, BuiltinVariableGetter get, BuiltinVariableSetter set,
-                             bool writable);
+                             bool writable, int32_t realField = -1);
 int FindBuiltinVariable(std::string_view name);
 const std::vector<BuiltinVariable>& BuiltinVariables();
 
@@ -63,7 +66,12 @@ extern BuiltinTable builtinTable;
 // variable, or (writing) it is read-only or its handler refuses the value.
 [[gnu::always_inline]] inline bool GetBuiltinVariable(CInstance* instance, int32_t id, int32_t index, RValue& out) {
   const BuiltinVariable* v = FindBuiltin(id);
-  return v && v->get && v->get(instance, index, out);
+  if (!v) return false;
+  if (v->realField >= 0 && instance) {
+    out.SetReal(*reinterpret_cast<const double*>(reinterpret_cast<const char*>(instance) + v->realField));
+    return true;
+  }
+  return v->get && v->get(instance, index, out);
 }
 [[gnu::always_inline]] inline bool SetBuiltinVariable(CInstance* instance, int32_t id, int32_t index,
                                                       const RValue& value) {

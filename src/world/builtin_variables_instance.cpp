@@ -1,6 +1,10 @@
 // The instance variables: each reads or writes a field of the instance the code names,
 // through the instance's setters where a change has side effects.
 
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
 #include "resources/sprite_list.h"
 #include "world/builtin_variables_support.h"
 #include "world/builtin_variables_world.h"
@@ -123,32 +127,48 @@ bool GetSpriteYOffset(CInstance* inst, int32_t, RValue& out) {
   return true;
 }
 
+// Where a real field lies in an instance, for GetField's readers that skip the call; -1
+// for fields of other types. A pointer to a data member holds that offset (the C++ ABI of
+// every target we build for).
+template <auto Field>
+int32_t RealField() {
+  if constexpr (std::is_same_v<decltype(Field), double CInstance::*>) {
+    static_assert(sizeof(Field) == sizeof(std::ptrdiff_t));
+    const auto field = Field;
+    std::ptrdiff_t offset = 0;
+    std::memcpy(&offset, &field, sizeof offset);
+    return static_cast<int32_t>(offset);
+  } else {
+    return -1;
+  }
+}
+
 // A plain field, read and written.
 template <auto Field>
 void Plain(const char* name) {
-  Register(name, &GetField<Field>, &SetField<Field>);
+  Register(name, &GetField<Field>, &SetField<Field>, RealField<Field>());
 }
 
 template <auto Field>
 void ReadOnly(const char* name) {
-  Register(name, &GetField<Field>);
+  Register(name, &GetField<Field>, nullptr, RealField<Field>());
 }
 
 template <auto Field>
 void Work(const char* name) {
-  Register(name, &GetField<Field>, &SetWorkField<Field>);
+  Register(name, &GetField<Field>, &SetWorkField<Field>, RealField<Field>());
 }
 
 template <auto Field, void (CInstance::*Setter)(double)>
 void Through(const char* name) {
-  Register(name, &GetField<Field>, &SetThroughReal<Setter>);
+  Register(name, &GetField<Field>, &SetThroughReal<Setter>, RealField<Field>());
 }
 
 }  // namespace
 
 void RegisterInstanceVariables() {
-  Register("x", &GetField<&CInstance::x>, &SetX);
-  Register("y", &GetField<&CInstance::y>, &SetY);
+  Register("x", &GetField<&CInstance::x>, &SetX, RealField<&CInstance::x>());
+  Register("y", &GetField<&CInstance::y>, &SetY, RealField<&CInstance::y>());
   Plain<&CInstance::xprevious>("xprevious");
   Plain<&CInstance::yprevious>("yprevious");
   Plain<&CInstance::xstart>("xstart");

@@ -27,8 +27,9 @@ inline void Take(bool& field, const RValue& v) { field = ToBoolean(v); }
 // Array variables treat an index outside 0..count-1 as 0.
 inline int32_t Slot(int32_t index, int32_t count) { return index >= 0 && index < count ? index : 0; }
 
-inline void Register(const char* name, BuiltinVariableGetter get, BuiltinVariableSetter set = nullptr) {
-  RegisterBuiltinVariable(name, get, set, set != nullptr);
+inline void Register(const char* name, BuiltinVariableGetter get, BuiltinVariableSetter set = nullptr,
+                     int32_t realField = -1) {
+  RegisterBuiltinVariable(name, get, set, set != nullptr, realField);
 }
 
 }  // namespace hearth::builtin_vars

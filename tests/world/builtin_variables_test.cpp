@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <set>
 #include <string>
@@ -147,6 +148,30 @@ TEST_F(BuiltinVariableTable, WritableExactlyWhereTheTableSays) {
     const std::string error = Do(std::string(name) + " = 1;");
     EXPECT_NE(error.find("Cannot assign to the variable"), std::string::npos) << name << ": " << error;
   }
+}
+
+// Running code reads some real fields straight from the instance; the place it reads must
+// be the field the variable's getter gives, for every such variable.
+TEST_F(BuiltinVariableTable, DirectReadsFindTheGettersField) {
+  const auto& table = BuiltinVariables();
+  int direct = 0;
+  for (size_t id = 0; id < table.size(); ++id) {
+    const BuiltinVariable& v = table[id];
+    if (v.realField < 0) continue;
+    ++direct;
+    ASSERT_LE(static_cast<size_t>(v.realField) + sizeof(double), sizeof(CInstance)) << v.name;
+    char* field = reinterpret_cast<char*>(self) + v.realField;
+    double kept = 0;
+    std::memcpy(&kept, field, sizeof kept);
+    const double marker = 1000.25 + static_cast<double>(id);
+    std::memcpy(field, &marker, sizeof marker);
+    RValue viaGetter;
+    ASSERT_TRUE(v.get(self, 0, viaGetter)) << v.name;
+    EXPECT_EQ(viaGetter.real, marker) << v.name;
+    EXPECT_EQ(Real(v.name), marker) << v.name;
+    std::memcpy(field, &kept, sizeof kept);
+  }
+  EXPECT_GT(direct, 0);
 }
 
 TEST_F(BuiltinVariableTable, KindsRoundAndConvert) {
