@@ -168,6 +168,19 @@ class InstructionCompiler {
             if (next.op == Op::BinaryK) in.flags |= kConstantRight;
           }
           break;
+        case Op::IndexReg: {
+          // An array element read at indices that are all locals.
+          const int32_t count = next.op == Op::IndexReg && next.a == in.a + 1 ? 2 : 1;
+          if (i + static_cast<size_t>(count) >= code.size()) break;
+          const Instruction& read = code[i + static_cast<size_t>(count)];
+          if (read.op == Op::ReadVar && (read.flags & kConstantOwner) && read.d == in.a &&
+              ((read.flags >> kIndexCountShift) & 3) == count) {
+            in.op = Op::IndexRead;
+            in.d = count;
+            i += static_cast<size_t>(count);
+          }
+          break;
+        }
         case Op::ReadArgument:
           // A script's argument as the left operand of arithmetic or of a test.
           if ((next.op == Op::Binary || next.op == Op::BinaryK) && next.a == in.a) {

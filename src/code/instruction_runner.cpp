@@ -364,6 +364,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       &&L_Owner,
       &&L_Index,
       &&L_IndexReg,
+      &&L_IndexRead,
       &&L_ReadVar,
       &&L_Store,
       &&L_StoreBuiltin,
@@ -599,6 +600,41 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         regs[ip->a].SetReal(index);
         ++ip;
         NEXT();
+      }
+      case Op::IndexRead: L_IndexRead: {
+        // A stored cell at indices held in locals, read in one step. A bad index, a missing
+        // cell or an owner the general read handles goes the way of the parts, from the
+        // first, with nothing changed yet.
+        const Instruction& read = ip[ip->d];
+        const RValue& first = regs[ip->b];
+        double row = 0;
+        double col = first.real;
+        if (first.IsReal() && !ArrayIndex(col)) {
+          bool valid = true;
+          if (ip->d == 2) {
+            const RValue& second = regs[ip[1].b];
+            row = col;
+            col = second.real;
+            valid = second.IsReal() && !ArrayIndex(col);
+          }
+          if (valid) {
+            if (const CVariableList* list = StoredList(m, read, read.c, read.b)) {
+              if (const RValue* v =
+                      list->FindCell(read.b, static_cast<int32_t>(row), static_cast<int32_t>(col), &read.hint)) {
+                if (ip->d == 2) {
+                  regs[ip->a].SetReal(row);
+                  regs[ip[1].a].SetReal(col);
+                } else {
+                  regs[ip->a].SetReal(col);
+                }
+                regs[read.a] = *v;
+                ip += ip->d + 1;
+                NEXT();
+              }
+            }
+          }
+        }
+        goto L_IndexReg;
       }
       case Op::ReadVar: L_ReadVar: {
         if (ip->flags & kConstantOwner) {

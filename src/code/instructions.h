@@ -33,6 +33,7 @@ enum class Op : uint8_t {
   Owner,          // r[a] must be real: it becomes the integer owner
   Index,          // r[a] must be a valid array index: it becomes that integer
   IndexReg,       // r[a] = the local in register b, which must be a valid array index, as that integer
+  IndexRead,      // IndexReg, with the one after it when d is 2, then the ReadVar at d, in one step
   ReadVar,        // r[a] = variable b of owner (c, or r[c]) at the indices r[d], r[d+1]
   Store,          // variable b of owner (c, or r[c]) at r[d].. gets r[a] (or k[a]), combined by operator
                   // sub unless it is Assign; r[0] too

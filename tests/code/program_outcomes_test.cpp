@@ -396,6 +396,13 @@ TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
       "var i, j; i = -1; j = 2; a[1, 2] = 1; b = a[j, i]",
       "var i, j; i = 0; j = 2; a[0, 2] = 7; b = a[i, j]; c = a[j]",
       "var i; i = 2; g[2] = 3; global.h[2] = 4; other.k[2] = 5; b = g[i] + global.h[i] + other.k[i]",
+      "var i, j; i = 1; j = 2; a[1, 1] = 1; b = a[i, j]",
+      "var i, j; i = 1; a[1, 1] = 1; b = a[i, j]",
+      "var i, j; i = 1; j = 'x'; a[1, 1] = 1; b = a[i, j]",
+      "var i, j; i = 0.5; j = 31999.5; a[0, 31999] = 2; b = a[i, j]",
+      "var i, j; i = 2; j = 1; global.g[2, 1] = 3; other.k[2, 1] = 4; b = global.g[i, j] + other.k[i, j]",
+      "var i, j, l; i = 1; j = 2; l[1, 2] = 6; l[0] = 1; b = l[i, j] + l[j - i - 1]; c = l[j, i]",
+      "var i, j; i = 1; j = 1; k[1, 1] = 'text'; b = k[i, j] + k[j, i]; c = (100002).k[i, j]",
   };
   for (const char* p : programs) ExpectRecorded(p);
 }
@@ -408,6 +415,8 @@ TEST_F(ProgramOutcomes, UnsetLocalsReadAsZero) {
                         "var v, w; a = v + w; b = 'q' + string(v); c = string_length(w)"}) {
     ExpectRecorded(p);
   }
+  // So does an array element that does not exist, at indices held in locals.
+  ExpectRecorded("var i, j; i = 1; j = 2; a[1, 1] = 1; b = a[i, j] + 1; c = a[j]");
   Runner().GameSettings.UninitializedIsZero = false;
 }
 
