@@ -276,8 +276,12 @@ bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* sel
 [[gnu::always_inline]] inline RValue* TakeRegisters(const CompiledCode& compiled, RValue&& result,
                                                     RegisterStack::Mark& mark, size_t& withBase) {
   RValue* regs = registerStack.Acquire(static_cast<size_t>(compiled.registers), mark);
-  withBase = withStack.size();
-  if (compiled.withDepth > 0) withStack.resize(withBase + static_cast<size_t>(compiled.withDepth));
+  // Only with statements use their base: code without them leaves the stack alone.
+  withBase = 0;
+  if (compiled.withDepth > 0) {
+    withBase = withStack.size();
+    withStack.resize(withBase + static_cast<size_t>(compiled.withDepth));
+  }
   regs[0] = std::move(result);
   const size_t locals = static_cast<size_t>(compiled.locals);
   for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
@@ -1138,7 +1142,10 @@ failed:
 bool RunInstructions(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
                      RValue& result) {
   const InstanceAccess& access = Instances();
-  return RunCompiled(code, compiled, self, other, &access.variables(self), &access.variables(other), result);
+  // Events run with other the instance itself: its variables are looked up once.
+  CVariableList* selfVariables = &access.variables(self);
+  CVariableList* otherVariables = other == self ? selfVariables : &access.variables(other);
+  return RunCompiled(code, compiled, self, other, selfVariables, otherVariables, result);
 }
 
 namespace {
