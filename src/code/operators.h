@@ -20,7 +20,7 @@ bool ApplyBinary(const CCode* code, int32_t position, int32_t op, const RValue& 
 // when the operator needs the general path (errors, unknown operators).
 namespace detail {
 
-inline double TruncatedQuotient(double left, double right) {
+[[gnu::always_inline]] inline double TruncatedQuotient(double left, double right) {
   const double q = left / right;
   if (!(q == q)) return 0;
   // Bounded first, the quotient drops its fraction by an integer conversion (a call

@@ -382,6 +382,16 @@ TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
       "switch ('1') { case 0: a = 1; break; case 1: a = 2; break; default: a = 3 }",
       "k = 2; switch (2) { case 1: a = 1; break; case 'x': a = 2; break; case 3: case k: a = 3; break; case 2: a = 4 }",
       "switch (0.5 + 0.5) { case 0: a = 0; break; case 1: a = 1 } switch (-0) { case 0: b = 1; case 5: b += 1 }",
+      // Runs of whole-number cases, found by value: gaps, negatives, repeats (the first
+      // wins), values between or outside them, text, and a run too wide to be a table.
+      "var i; s = ''; for (i = -3; i < 9; i += 0.5) switch (i) { case 4: s += 'a'; break; case -2: s += 'b'; "
+      "break; case 0: s += 'c'; break; case 4: s += 'x'; break; case 1: case 7: s += 'd'; break; "
+      "default: s += '.' }",
+      "a = 0; switch (-0) { case 3: a = 3; break; case 0: a = 1; break; case -1: a = 2 } "
+      "switch (0.00000000000000000001) { case -3: c = 1; break; case 0: c = 2; break; default: c = 3 } "
+      "switch ('0') { case 0: b = 1; break; case 1: b = 2; break; default: b = 3 }",
+      "var i; s = 0; for (i = 0; i < 6; i += 1) switch (i * 1000000) { case 0: s += 1; break; "
+      "case 2000000: s += 10; break; case 5000000: s += 100 }",
       // A script's argument read for arithmetic or a test in the same step, and each way it
       // falls back to the read on its own: text, an argument not passed, a failing operation.
       "a = pick(1, 5); b = pick(7, 0, 3); c = pick(3); d = pick(0.5, 0.25, 'q')",
