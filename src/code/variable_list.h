@@ -31,7 +31,21 @@ class CVariableList {
   void SetValue(int32_t id, int32_t index, const RValue& value, int32_t* hint = nullptr);
   // The cell a write of (row, col) lands in (each below kArrayRowLength, as two indices
   // give them), made with its variable and the cells before it when missing.
-  RValue& CellForWrite(int32_t id, int32_t row, int32_t col, int32_t* hint = nullptr);
+  RValue& CellForWrite(int32_t id, int32_t row, int32_t col, int32_t* hint = nullptr) {
+    // An existing cell, or the next one of a row filled in order, without a call.
+    if (const int32_t pos = FindEntry(id, hint); pos >= 0) {
+      RVariable& e = entries_[static_cast<size_t>(pos)];
+      if ((row | col) == 0) return e.value;
+      const size_t r = static_cast<size_t>(row);
+      const size_t c = static_cast<size_t>(col);
+      if (r < e.array.size()) {
+        std::vector<RValue>& cells = e.array[r];
+        if (c < cells.size()) return cells[c];
+        if (c == cells.size()) return cells.emplace_back();
+      }
+    }
+    return MakeCell(id, row, col, hint);
+  }
   bool GetValue(int32_t id, int32_t index, RValue& out, int32_t* hint = nullptr) const;
   void Declare(int32_t id);
 
@@ -77,6 +91,8 @@ class CVariableList {
     return Search(id, hint);
   }
   int32_t Search(int32_t id, int32_t* hint) const;
+  // CellForWrite's other cases: a new variable, row or cells up to the one asked for.
+  RValue& MakeCell(int32_t id, int32_t row, int32_t col, int32_t* hint);
   RVariable& Append(int32_t id);
   void Reindex();
 
