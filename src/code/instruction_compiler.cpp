@@ -2,7 +2,6 @@
 // registers by a stack discipline: an expression compiled into register r uses only
 // registers above r for its parts. Break and continue become jumps to the labels of
 // the statement they leave, which reproduces how each statement passes them on.
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -201,7 +200,6 @@ class InstructionCompiler {
           if (end - i >= 2) {
             in.op = Op::CaseTable;
             in.d = static_cast<int32_t>(end - i);
-            CasesByValue(i, end);
             i = end - 1;
           }
           break;
@@ -209,36 +207,6 @@ class InstructionCompiler {
         default: break;
       }
     }
-  }
-
-  // Gives the CaseTable at first, over the cases first..end-1, a table by value when
-  // they are all whole numbers within a short range. The first case of a value is the
-  // one its slot names, as the tests in order would find it.
-  void CasesByValue(size_t first, size_t end) {
-    constexpr double kMaxRange = 256;
-    std::vector<Instruction>& code = out_.code;
-    double low = 0;
-    double high = 0;
-    for (size_t k = first; k < end; ++k) {
-      const double v = out_.constants[static_cast<size_t>(code[k].b)].real;
-      if (!(std::fabs(v) < 1e9) || v != std::floor(v)) return;
-      if (k == first || v < low) low = v;
-      if (k == first || v > high) high = v;
-    }
-    if (high - low >= kMaxRange) return;
-    CaseRange range;
-    range.low = low;
-    range.size = static_cast<int32_t>(high - low) + 1;
-    range.start = static_cast<int32_t>(out_.caseTargets.size());
-    out_.caseTargets.resize(out_.caseTargets.size() + static_cast<size_t>(range.size), -1);
-    for (size_t k = first; k < end; ++k) {
-      const double v = out_.constants[static_cast<size_t>(code[k].b)].real;
-      int32_t& target = out_.caseTargets[static_cast<size_t>(range.start + static_cast<int32_t>(v - low))];
-      if (target < 0) target = code[k].c;
-    }
-    code[first].flags |= kCasesByValue;
-    code[first].e = static_cast<int32_t>(out_.caseRanges.size());
-    out_.caseRanges.push_back(range);
   }
 
   Instruction& Emit(Op op, int32_t position) {

@@ -1081,20 +1081,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       case Op::CaseTable: L_CaseTable: {
         // The first case of the run whose value equals r[a]; text matches none of them.
         const RValue& v = regs[ip->a];
-        if (v.IsReal() && (ip->flags & kCasesByValue)) {
-          const CaseRange& range = compiled->caseRanges[static_cast<size_t>(ip->e)];
-          const double slot = v.real - range.low;
-          if (slot >= 0 && slot < range.size) {
-            const int32_t at = static_cast<int32_t>(slot);
-            const int32_t target = compiled->caseTargets[static_cast<size_t>(range.start + at)];
-            // The slot's own value, compared as the tests would: the difference above may
-            // have rounded.
-            if (range.low + at == v.real && target >= 0) {
-              ip = program + target;
-              NEXT();
-            }
-          }
-        } else if (v.IsReal()) {
+        if (v.IsReal()) {
           for (int32_t j = 0; j < ip->d; ++j) {
             if (constants[ip[j].b].real == v.real) {
               ip = program + ip[j].c;

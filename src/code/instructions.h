@@ -79,17 +79,6 @@ inline constexpr uint8_t kLocalRight = 16;
 // Jumps of CompareJump, LoopTrue, UntilFalse and RepeatNext that land on a Step: the jump
 // spends the step itself and goes on past it.
 inline constexpr uint8_t kStepAtTarget = 32;
-// CaseTable: its cases are all whole numbers close together, found by value through the
-// range caseRanges[e].
-inline constexpr uint8_t kCasesByValue = 64;
-
-// The jump targets of a run of whole-number cases, by value: caseTargets[start + value -
-// low] for each value from low to low + size - 1, -1 where no case has that value.
-struct CaseRange {
-  double low = 0;
-  int32_t size = 0;
-  int32_t start = 0;
-};
 
 // The kind a local's register has until the local is given a value; it never leaves
 // the register.
@@ -120,8 +109,6 @@ struct CompiledCode {
   // Where a script called from running code starts: past the opening stack check, which
   // the call has just made on the same machine stack.
   int32_t callEntry = 0;
-  std::vector<CaseRange> caseRanges;
-  std::vector<int32_t> caseTargets;
 };
 
 // Builds the compiled form of a checked tree; false (with the error recorded) when the

@@ -382,8 +382,8 @@ TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
       "switch ('1') { case 0: a = 1; break; case 1: a = 2; break; default: a = 3 }",
       "k = 2; switch (2) { case 1: a = 1; break; case 'x': a = 2; break; case 3: case k: a = 3; break; case 2: a = 4 }",
       "switch (0.5 + 0.5) { case 0: a = 0; break; case 1: a = 1 } switch (-0) { case 0: b = 1; case 5: b += 1 }",
-      // Runs of whole-number cases, found by value: gaps, negatives, repeats (the first
-      // wins), values between or outside them, text, and a run too wide to be a table.
+      // Runs of whole-number cases: gaps, negatives, repeats (the first wins), values
+      // between, near or outside them, -0, text, and cases far apart.
       "var i; s = ''; for (i = -3; i < 9; i += 0.5) switch (i) { case 4: s += 'a'; break; case -2: s += 'b'; "
       "break; case 0: s += 'c'; break; case 4: s += 'x'; break; case 1: case 7: s += 'd'; break; "
       "default: s += '.' }",
