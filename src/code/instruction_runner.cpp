@@ -268,9 +268,6 @@ const char* ConditionMessage(int16_t choice) {
 using ArgumentSlots = std::array<RValue, kMaxFunctionArguments>;
 static_assert(sizeof(ArgumentSlots) == sizeof(RValue) * kMaxFunctionArguments);
 
-bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
-                 CVariableList* selfVariables, CVariableList* otherVariables, RValue& result);
-
 // The registers and with states one execution of compiled code needs, taken on top of
 // those of the executions under way; register 0 starts as result.
 [[gnu::always_inline]] inline RValue* TakeRegisters(const CompiledCode& compiled, RValue&& result,
@@ -1137,21 +1134,9 @@ failed:
 #undef PC
 #undef BRANCH
 
-}  // namespace
-
-bool RunInstructions(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
-                     RValue& result) {
-  const InstanceAccess& access = Instances();
-  // Events run with other the instance itself: its variables are looked up once.
-  CVariableList* selfVariables = &access.variables(self);
-  CVariableList* otherVariables = other == self ? selfVariables : &access.variables(other);
-  return RunCompiled(code, compiled, self, other, selfVariables, otherVariables, result);
-}
-
-namespace {
-
-bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
-                 CVariableList* selfVariables, CVariableList* otherVariables, RValue& result) {
+[[gnu::always_inline]] inline bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* self,
+                                               CInstance* other, CVariableList* selfVariables,
+                                               CVariableList* otherVariables, RValue& result) {
   // Set field by field: brace-initialising would zero the locals list's whole storage on
   // every execution, where only its engaged flag matters.
   Machine m;
@@ -1168,6 +1153,44 @@ bool RunCompiled(const CCode* code, const CompiledCode& compiled, CInstance* sel
   return ok;
 }
 
+[[gnu::always_inline]] inline bool RunFor(const CCode* code, const CompiledCode& compiled, CInstance* self,
+                                          CInstance* other, RValue& result) {
+  const InstanceAccess& access = Instances();
+  // Events run with other the instance itself: its variables are looked up once.
+  CVariableList* selfVariables = &access.variables(self);
+  CVariableList* otherVariables = other == self ? selfVariables : &access.variables(other);
+  return RunCompiled(code, compiled, self, other, selfVariables, otherVariables, result);
+}
+
+// ExecuteCode's checks and run, inlined into the entry points every event goes through.
+[[gnu::always_inline]] inline bool Execute(CInstance* self, CInstance* other, const CCode* code, RValue& result) {
+  CodeErrorFlag() = false;
+  if (!code->Compiled()) {
+    RecordCodeError(code, 0, "Internal Error: Executing non-compiled code.");
+    return false;
+  }
+  if (code->Kind() == 3) {
+    result = code->Constant();
+    return true;
+  }
+  if (!self || !other) {
+    RecordCodeError(code, 0, "Internal Error: Executing code for nil instance.");
+    return false;
+  }
+  return RunFor(code, code->Instructions(), self, other, result);
+}
+
 }  // namespace
+
+bool ExecuteCode(CInstance* self, CInstance* other, const CCode* code, RValue& result) {
+  return Execute(self, other, code, result);
+}
+
+bool ExecuteCodeReported(CInstance* self, CInstance* other, const CCode* code, RValue& result) {
+  if (Execute(self, other, code, result)) return true;
+  ReportRunError(ErrorText(), false);
+  CodeErrorFlag() = false;
+  return false;
+}
 
 }  // namespace hearth

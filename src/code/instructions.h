@@ -115,12 +115,6 @@ struct CompiledCode {
 // tree is nested too deeply to translate.
 bool CompileInstructions(const CCode* code, const RToken& root, bool expression, CompiledCode& out);
 
-class CInstance;
-
-// Runs compiled code; false when it failed (the error is recorded).
-bool RunInstructions(const CCode* code, const CompiledCode& compiled, CInstance* self, CInstance* other,
-                     RValue& result);
-
 namespace detail {
 extern int64_t stepsLeft;
 }  // namespace detail

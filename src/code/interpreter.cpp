@@ -1,4 +1,6 @@
-// Running code: checks, then the compiled instructions (instruction_runner.cpp).
+// Running code: the step limit and what builds on ExecuteCode, whose entry points sit with
+// the dispatch loop (instruction_runner.cpp) so that an event reaches the loop through
+// one call.
 #include "code/interpreter.h"
 
 #include <string>
@@ -10,39 +12,6 @@
 #include "base/runner_state.h"
 
 namespace hearth {
-
-namespace {
-
-// ExecuteCode's body, inlined into the entry points that every event runs through.
-[[gnu::always_inline]] inline bool Execute(CInstance* self, CInstance* other, const CCode* code, RValue& result) {
-  CodeErrorFlag() = false;
-  if (!code->Compiled()) {
-    RecordCodeError(code, 0, "Internal Error: Executing non-compiled code.");
-    return false;
-  }
-  if (code->Kind() == 3) {
-    result = code->Constant();
-    return true;
-  }
-  if (!self || !other) {
-    RecordCodeError(code, 0, "Internal Error: Executing code for nil instance.");
-    return false;
-  }
-  return RunInstructions(code, code->Instructions(), self, other, result);
-}
-
-}  // namespace
-
-bool ExecuteCode(CInstance* self, CInstance* other, const CCode* code, RValue& result) {
-  return Execute(self, other, code, result);
-}
-
-bool ExecuteCodeReported(CInstance* self, CInstance* other, const CCode* code, RValue& result) {
-  if (Execute(self, other, code, result)) return true;
-  ReportRunError(ErrorText(), false);
-  CodeErrorFlag() = false;
-  return false;
-}
 
 bool ExecuteCodeValue(CInstance* self, CInstance* other, const CCode* code, RValue& result) {
   if (ExecuteCode(self, other, code, result)) return true;
