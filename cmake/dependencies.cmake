@@ -14,6 +14,8 @@ pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 find_library(GIF_LIBRARY gif REQUIRED)
+# giflib has no pkg-config file: its folder, for the lazy libraries' loop.
+get_filename_component(GIF_LIBRARY_DIRS ${GIF_LIBRARY} DIRECTORY)
 find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)
 
 # The soname of library NAME (looked for in the folders given first) into VAR, for a library
@@ -44,8 +46,9 @@ target_compile_options(hearth_fluidsynth_header INTERFACE ${FLUIDSYNTH_CFLAGS_OT
 add_library(hearth_deps INTERFACE)
 # The video libraries' and FluidSynth's headers only: the runner opens those libraries
 # when a video first plays (src/dialogs/video_decoder.cpp) or a MIDI song first loads.
-# SDL2, libsndfile, FreeType and Fontconfig are added by cmake/lazy_libraries.cmake.
 target_include_directories(hearth_deps INTERFACE ${GLM_INCLUDE_DIR} /usr/include/stb ${FFMPEG_INCLUDE_DIRS})
+# SDL2, libsndfile, FreeType, Fontconfig, giflib and ENet are added by
+# cmake/lazy_libraries.cmake.
 target_link_libraries(hearth_deps INTERFACE
-  PkgConfig::EPOXY PkgConfig::STB hearth_fluidsynth_header PkgConfig::FFI PkgConfig::ENET PkgConfig::IMGUI
-  ${GIF_LIBRARY} ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS})
+  PkgConfig::EPOXY PkgConfig::STB hearth_fluidsynth_header PkgConfig::FFI PkgConfig::IMGUI
+  ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS})

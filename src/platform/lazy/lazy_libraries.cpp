@@ -2,7 +2,8 @@
 // libraries it needs (sound servers, display protocols, D-Bus...) would be loaded and
 // relocated at every start, though a program run on its own never opens a window or a sound
 // device; so would the sound decoders and the font libraries, for games without sounds or
-// text. lazy_stubs_x86_64.S makes their entry points from the same lists.
+// text, and the GIF decoder and the network library, for programs without GIF images or
+// multiplayer. lazy_stubs_x86_64.S makes their entry points from the same lists.
 #include <cstdint>
 
 #include "lazy_loader.h"
@@ -20,18 +21,28 @@ constexpr const char* kFreetypeFunctions[] = {
 constexpr const char* kFontconfigFunctions[] = {
 #include "fontconfig_functions.inc"
 };
+constexpr const char* kGifFunctions[] = {
+#include "gif_functions.inc"
+};
+constexpr const char* kEnetFunctions[] = {
+#include "enet_functions.inc"
+};
 }  // namespace
 
 HEARTH_LAZY_LOADER(sdl2, HEARTH_SDL2_SONAME, kSdl2Functions)
 HEARTH_LAZY_LOADER(sndfile, HEARTH_SNDFILE_SONAME, kSndfileFunctions)
 HEARTH_LAZY_LOADER(freetype, HEARTH_FREETYPE_SONAME, kFreetypeFunctions)
 HEARTH_LAZY_LOADER(fontconfig, HEARTH_FONTCONFIG_SONAME, kFontconfigFunctions)
+HEARTH_LAZY_LOADER(gif, HEARTH_GIF_SONAME, kGifFunctions)
+HEARTH_LAZY_LOADER(enet, HEARTH_ENET_SONAME, kEnetFunctions)
 
 extern "C" void hearth_lazy_load_all() noexcept {
   hearth_lazy_load_sdl2();
   hearth_lazy_load_sndfile();
   hearth_lazy_load_freetype();
   hearth_lazy_load_fontconfig();
+  hearth_lazy_load_gif();
+  hearth_lazy_load_enet();
 }
 
 // Before SDL is loaded no subsystem has been initialized: nothing to report or shut down.

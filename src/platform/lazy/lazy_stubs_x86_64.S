@@ -26,6 +26,16 @@
 #include "fontconfig_functions.inc"
 #undef HEARTH_LAZY_CURRENT
 
+#define HEARTH_LAZY_CURRENT gif
+        LAZY_LIBRARY gif
+#include "gif_functions.inc"
+#undef HEARTH_LAZY_CURRENT
+
+#define HEARTH_LAZY_CURRENT enet
+        LAZY_LIBRARY enet
+#include "enet_functions.inc"
+#undef HEARTH_LAZY_CURRENT
+
 #endif
 
         .section .note.GNU-stack, "", @progbits
