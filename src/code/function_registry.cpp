@@ -10,6 +10,13 @@ namespace hearth {
 namespace {
 
 struct Registry {
+  // Room for every built-in function from the start: the table is filled once at every
+  // start, and growing it (moving its names, rehashing) cost about as much as filling it.
+  static constexpr size_t kExpected = 2048;
+  Registry() {
+    functions.reserve(kExpected);
+    firstByName.reserve(kExpected);
+  }
   std::vector<RegisteredFunction> functions;
   // First position of each name; lookups stay exact and case-sensitive.
   std::unordered_map<std::string, int> firstByName;
