@@ -55,8 +55,10 @@ TEST(ActionGames, ScoreLivesHealthAndParticles) {
   EXPECT_GT(s.Count(4, 4, 80, 20, 0xFFFFFF), 10);
   EXPECT_GT(s.Count(4, 80, 80, 96, 0xFFFFFF), 10);
   EXPECT_EQ(s.Count(110, 100, 120, 110, 0xFFFF00), 100);
-  // Forty red particles in the emitter's region, none outside it.
-  const int sparks = s.Count(120, 10, 151, 31, 0xFF0000);
+  // Forty red particles in the emitter's region, none outside it. A pixel particle is
+  // drawn centred on its position, so one born on the region's edge may cover the pixel
+  // just outside: the region is taken one pixel wider on each side.
+  const int sparks = s.Count(119, 9, 152, 32, 0xFF0000);
   EXPECT_GT(sparks, 20);
   EXPECT_EQ(s.Count(0, 0, 160, 120, 0xFF0000), sparks);
 }
