@@ -1,8 +1,8 @@
 # Libraries opened on the first call of one of their functions instead of being linked
 # (src/platform/lazy/): SDL2 alone would load some fifty libraries at every start, the sound
-# decoders and the font libraries a dozen more, giflib and ENet a few. The stubs are x86-64 assembly; elsewhere,
-# or with -DHEARTH_LAZY_LIBRARIES=OFF, the libraries are linked as usual. Included after the
-# sanitizer flags are set, so that the loader is built with them.
+# decoders and the font libraries a dozen more, giflib and ENet a few. The stubs are x86-64
+# assembly; elsewhere, or with -DHEARTH_LAZY_LIBRARIES=OFF, the libraries are linked as
+# usual. Included after the sanitizer flags are set, so that the loader is built with them.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   option(HEARTH_LAZY_LIBRARIES "Open SDL2, libsndfile, FreeType, Fontconfig, giflib and ENet on first use" ON)
 else()

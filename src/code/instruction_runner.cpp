@@ -269,9 +269,10 @@ using ArgumentSlots = std::array<RValue, kMaxFunctionArguments>;
 static_assert(sizeof(ArgumentSlots) == sizeof(RValue) * kMaxFunctionArguments);
 
 // The registers and with states one execution of compiled code needs, taken on top of
-// those of the executions under way; register 0 starts as result.
-[[gnu::always_inline]] inline RValue* TakeRegisters(const CompiledCode& compiled, RValue&& result,
-                                                    RegisterStack::Mark& mark, size_t& withBase) {
+// those of the executions under way; its locals start unset, register 0 is the caller's
+// to set.
+[[gnu::always_inline]] inline RValue* TakeRegisters(const CompiledCode& compiled, RegisterStack::Mark& mark,
+                                                    size_t& withBase) {
   RValue* regs = registerStack.Acquire(static_cast<size_t>(compiled.registers), mark);
   // Only with statements use their base: code without them leaves the stack alone.
   withBase = 0;
@@ -279,7 +280,6 @@ static_assert(sizeof(ArgumentSlots) == sizeof(RValue) * kMaxFunctionArguments);
     withBase = withStack.size();
     withStack.resize(withBase + static_cast<size_t>(compiled.withDepth));
   }
-  regs[0] = std::move(result);
   const size_t locals = static_cast<size_t>(compiled.locals);
   for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
   return regs;
@@ -835,12 +835,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             compiled = &callee->Instructions();
             program = compiled->code.data();
             constants = compiled->constants.data();
-            RValue* calleeRegs = registerStack.Acquire(static_cast<size_t>(compiled->registers), f.mark);
-            // A script without with statements has no use for their states (nor their base).
-            if (compiled->withDepth > 0) {
-              withBase = withStack.size();
-              withStack.resize(withBase + static_cast<size_t>(compiled->withDepth));
-            }
+            RValue* calleeRegs = TakeRegisters(*compiled, f.mark, withBase);
             // The script's result starts as real 0. Registers not in use hold no text, so
             // only a call whose value is the caller's own result brings the text that one
             // has, as results always do; the caller's register gets the value at the end.
@@ -851,8 +846,6 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
               calleeRegs[0].kind = ValueKind::Real;
               calleeRegs[0].real = 0;
             }
-            const int32_t locals = compiled->locals;
-            for (int32_t i = 1; i <= locals; ++i) calleeRegs[i].kind = kUnsetLocal;
             regs = calleeRegs;
             ip = program + compiled->callEntry;
             NEXT();
@@ -1146,20 +1139,12 @@ failed:
   m.otherVariables = otherVariables;
   RegisterStack::Mark mark;
   size_t withBase = 0;
-  RValue* regs = TakeRegisters(compiled, std::move(result), mark, withBase);
+  RValue* regs = TakeRegisters(compiled, mark, withBase);
+  regs[0] = std::move(result);
   const bool ok = Dispatch(code, &compiled, m, regs, withBase);
   result = std::move(regs[0]);
   GiveBackRegisters(compiled, regs, mark, withBase);
   return ok;
-}
-
-[[gnu::always_inline]] inline bool RunFor(const CCode* code, const CompiledCode& compiled, CInstance* self,
-                                          CInstance* other, RValue& result) {
-  const InstanceAccess& access = Instances();
-  // Events run with other the instance itself: its variables are looked up once.
-  CVariableList* selfVariables = &access.variables(self);
-  CVariableList* otherVariables = other == self ? selfVariables : &access.variables(other);
-  return RunCompiled(code, compiled, self, other, selfVariables, otherVariables, result);
 }
 
 // ExecuteCode's checks and run, inlined into the entry points every event goes through.
@@ -1177,7 +1162,11 @@ failed:
     RecordCodeError(code, 0, "Internal Error: Executing code for nil instance.");
     return false;
   }
-  return RunFor(code, code->Instructions(), self, other, result);
+  const InstanceAccess& access = Instances();
+  // Events run with other the instance itself: its variables are looked up once.
+  CVariableList* selfVariables = &access.variables(self);
+  CVariableList* otherVariables = other == self ? selfVariables : &access.variables(other);
+  return RunCompiled(code, code->Instructions(), self, other, selfVariables, otherVariables, result);
 }
 
 }  // namespace

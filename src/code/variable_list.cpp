@@ -79,8 +79,7 @@ void CVariableList::SetValue(int32_t id, int32_t index, const RValue& value, int
   CellForWrite(id, index / kArrayRowLength, index % kArrayRowLength, hint) = value;
 }
 
-RValue& CVariableList::MakeCell(int32_t id, int32_t row, int32_t col, int32_t* hint) {
-  int32_t pos = FindEntry(id, hint);
+RValue& CVariableList::MakeCell(int32_t pos, int32_t id, int32_t row, int32_t col, int32_t* hint) {
   if (pos < 0) {
     Append(id);
     pos = static_cast<int32_t>(entries_.size()) - 1;

@@ -33,7 +33,8 @@ class CVariableList {
   // give them), made with its variable and the cells before it when missing.
   RValue& CellForWrite(int32_t id, int32_t row, int32_t col, int32_t* hint = nullptr) {
     // An existing cell, or the next one of a row filled in order, without a call.
-    if (const int32_t pos = FindEntry(id, hint); pos >= 0) {
+    const int32_t pos = FindEntry(id, hint);
+    if (pos >= 0) {
       RVariable& e = entries_[static_cast<size_t>(pos)];
       if ((row | col) == 0) return e.value;
       const size_t r = static_cast<size_t>(row);
@@ -44,7 +45,7 @@ class CVariableList {
         if (c == cells.size()) return cells.emplace_back();
       }
     }
-    return MakeCell(id, row, col, hint);
+    return MakeCell(pos, id, row, col, hint);
   }
   bool GetValue(int32_t id, int32_t index, RValue& out, int32_t* hint = nullptr) const;
   void Declare(int32_t id);
@@ -91,8 +92,9 @@ class CVariableList {
     return Search(id, hint);
   }
   int32_t Search(int32_t id, int32_t* hint) const;
-  // CellForWrite's other cases: a new variable, row or cells up to the one asked for.
-  RValue& MakeCell(int32_t id, int32_t row, int32_t col, int32_t* hint);
+  // CellForWrite's other cases, given where it found the variable (-1: nowhere): a new
+  // variable, row or cells up to the one asked for.
+  RValue& MakeCell(int32_t pos, int32_t id, int32_t row, int32_t col, int32_t* hint);
   RVariable& Append(int32_t id);
   void Reindex();
 
