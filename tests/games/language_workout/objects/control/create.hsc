@@ -14,7 +14,11 @@ show_debug_message('with: ' + string(total) + ' ' + string(skipped))
 for (i = 0; i < 30; i += 1) {
   for (j = 0; j < 20; j += 1) grid[i, j] = i * 100 + j
 }
-show_debug_message('grid: ' + string(grid[29, 19] + grid[3, 4]))
+cells = 0
+for (i = 0; i < 30; i += 1) {
+  for (j = 0; j < 20; j += 1) cells += grid[i, j]
+}
+show_debug_message('grid: ' + string(grid[29, 19] + grid[3, 4]) + ' ' + string(cells))
 words = ''
 for (i = 0; i < 6; i += 1) words += describe(i) + ' '
 show_debug_message('switch: ' + words)
