@@ -1,6 +1,6 @@
 #include "code/function_registry.h"
 
-#include <unordered_map>
+#include <functional>
 
 #include "code/builtin.h"
 #include "code/scripts.h"
@@ -9,21 +9,63 @@ namespace hearth {
 
 namespace {
 
-struct Registry {
-  // Room for every built-in function from the start: the table is filled once at every
-  // start, and growing it (moving its names, rehashing) cost about as much as filling it.
+// Names are found through an open-addressing table of positions in `functions`, so that
+// filling it at every start makes no allocation per function. The registry lives until
+// the process ends and is never torn down: freeing it would only cost the exit time.
+class Registry {
+ public:
   static constexpr size_t kExpected = 2048;
   Registry() {
     functions.reserve(kExpected);
-    firstByName.reserve(kExpected);
+    slots_.assign(2 * kExpected, kEmpty);
   }
+
   std::vector<RegisteredFunction> functions;
-  // First position of each name; lookups stay exact and case-sensitive.
-  std::unordered_map<std::string, int> firstByName;
+
+  int Find(std::string_view name) const {
+    for (size_t i = Hash(name) & Mask();; i = (i + 1) & Mask()) {
+      const int32_t at = slots_[i];
+      if (at == kEmpty) return -1;
+      if (functions[static_cast<size_t>(at)].name == name) return at;
+    }
+  }
+
+  // The new function's position takes its name unless an earlier one has it.
+  void Index(int32_t position) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    if (Insert(position)) ++used_;
+  }
+
+ private:
+  static constexpr int32_t kEmpty = -1;
+  size_t Mask() const { return slots_.size() - 1; }
+  static size_t Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+  bool Insert(int32_t position) {
+    const std::string_view name = functions[static_cast<size_t>(position)].name;
+    for (size_t i = Hash(name) & Mask();; i = (i + 1) & Mask()) {
+      const int32_t at = slots_[i];
+      if (at == kEmpty) {
+        slots_[i] = position;
+        return true;
+      }
+      if (functions[static_cast<size_t>(at)].name == name) return false;
+    }
+  }
+
+  void Grow() {
+    std::vector<int32_t> old = std::move(slots_);
+    slots_.assign(2 * old.size(), kEmpty);
+    for (int32_t at : old)
+      if (at != kEmpty) Insert(at);
+  }
+
+  std::vector<int32_t> slots_;
+  size_t used_ = 0;
 };
 
 Registry& TheRegistry() {
-  static Registry registry;
+  static Registry& registry = *new Registry;
   return registry;
 }
 
@@ -31,20 +73,15 @@ Registry& TheRegistry() {
 
 void RegisterFunction(std::string_view name, BuiltinFunction handler, int argumentCount, std::string_view family) {
   Registry& r = TheRegistry();
-  std::string cut(name.substr(0, 64));
-  r.firstByName.try_emplace(cut, static_cast<int>(r.functions.size()));
-  r.functions.push_back({std::move(cut), handler, argumentCount, std::string(family)});
+  r.functions.push_back({std::string(name.substr(0, 64)), handler, argumentCount, std::string(family)});
+  r.Index(static_cast<int32_t>(r.functions.size()) - 1);
 }
 
 void RegisterFunctions(std::string_view family, std::initializer_list<BuiltinDefinition> table) {
   for (const BuiltinDefinition& f : table) RegisterFunction(f.name, f.handler, f.argumentCount, family);
 }
 
-int FindBuiltinFunction(std::string_view name) {
-  const Registry& r = TheRegistry();
-  auto it = r.firstByName.find(std::string(name));
-  return it == r.firstByName.end() ? -1 : it->second;
-}
+int FindBuiltinFunction(std::string_view name) { return TheRegistry().Find(name); }
 
 const std::vector<RegisteredFunction>& RegisteredFunctions() { return TheRegistry().functions; }
 

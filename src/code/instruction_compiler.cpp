@@ -177,6 +177,12 @@ class InstructionCompiler {
               ((read.flags >> kIndexCountShift) & 3) == count) {
             in.op = Op::IndexRead;
             in.d = count;
+            // A compound assignment of a local whose value is the element.
+            const size_t after = i + static_cast<size_t>(count) + 1;
+            if (after < code.size() && code[after].op == Op::UpdateReg &&
+                !(code[after].flags & (kConstantValue | kLocalRight)) && code[after].a == read.a) {
+              in.flags |= kThenUpdate;
+            }
             i += static_cast<size_t>(count);
           }
           break;
@@ -409,20 +415,25 @@ class InstructionCompiler {
     const RToken& valueNode = node.children[1];
     if (const int32_t local = LocalRegister(var); local >= 0) {
       const bool constant = valueNode.kind == tok::Constant;
+      const bool plain = node.index == tok::Assign;
+      // A compound assignment takes a local's value straight from its register.
+      const int32_t valueLocal = plain || constant ? -1 : LocalRegister(valueNode);
       int32_t value = 0;
       if (constant) {
         value = Constant(valueNode.value);
+      } else if (valueLocal >= 0) {
+        value = valueLocal;
       } else {
         value = Allocate(1);
         Value(valueNode, value);
       }
       // A plain assignment only moves the value; a compound one is compiled with the
       // operator it applies.
-      const bool plain = node.index == tok::Assign;
       Instruction& in = Emit(plain ? (constant ? Op::StoreRegK : Op::StoreReg) : Op::UpdateReg, node.position);
       in.a = value;
       in.b = local;
-      in.flags = constant ? kConstantValue : 0;
+      in.flags = constant ? kConstantValue : valueLocal >= 0 ? kLocalRight : 0;
+      in.e = valueNode.position;
       in.sub = static_cast<int16_t>(plain ? node.index : CompoundOperator(node.index));
       next_ = saved;
       return;

@@ -54,17 +54,27 @@ class RegisterStack {
   }
 
  private:
+  // Registers hold no text once released, so a chunk's storage is given back without
+  // running each value's destructor (4,096 of them at every exit otherwise).
+  struct FreeStorage {
+    void operator()(RValue* values) const { ::operator delete(values); }
+  };
   struct Chunk {
-    std::unique_ptr<RValue[]> values;
+    std::unique_ptr<RValue, FreeStorage> values;
     size_t size;
   };
+  static RValue* MakeValues(size_t n) {
+    auto* values = static_cast<RValue*>(::operator new(n * sizeof(RValue)));
+    std::uninitialized_default_construct_n(values, n);
+    return values;
+  }
   // Moves on to a chunk with room for n registers (the first one, when there is none).
   void NextChunk(size_t n) {
     size_t next = chunks_.empty() ? 0 : current_ + 1;
     if (next == chunks_.size() || chunks_[next].size < n) {
       chunks_.resize(next);
       const size_t size = n > kChunkSize ? n : kChunkSize;
-      chunks_.push_back({std::make_unique<RValue[]>(size), size});
+      chunks_.push_back({std::unique_ptr<RValue, FreeStorage>(MakeValues(size)), size});
     }
     Use(next);
     top_ = 0;
@@ -177,6 +187,15 @@ bool ReadUnsetLocal(const CCode* code, const CompiledCode& compiled, int32_t reg
   }
   RecordCodeError(code, position, "Unknown variable " + VariableName(compiled.localIds[static_cast<size_t>(reg - 1)]));
   return false;
+}
+
+// The value read from an unset local where unset variables read as 0.
+const RValue kZero;
+
+// ReadUnsetLocal for a reader that takes kZero as the value read.
+bool UnsetLocalReadsZero(const CCode* code, const CompiledCode& compiled, int32_t reg, int32_t position) {
+  RValue zero;
+  return ReadUnsetLocal(code, compiled, reg, zero, position);
 }
 
 // Whether the variable the instruction names is globalvar-marked; the answer is kept
@@ -514,9 +533,9 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         NEXT();
       case Op::UpdateReg: L_UpdateReg: {
         RValue& cell = regs[ip->b];
-        const RValue& value = (ip->flags & kConstantValue) ? constants[ip->a] : regs[ip->a];
+        const RValue* valueAt = (ip->flags & kConstantValue) ? &constants[ip->a] : &regs[ip->a];
         const int32_t op = ip->sub;
-        if (cell.IsReal() && value.IsReal() && ApplyRealBinary(op, value.real, cell.real)) {
+        if (cell.IsReal() && valueAt->IsReal() && ApplyRealBinary(op, valueAt->real, cell.real)) {
           RValue& result = regs[0];
           if (!result.string.empty()) result.string = RString();
           result.kind = ValueKind::Real;
@@ -524,6 +543,12 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           ++ip;
           NEXT();
         }
+        // A value taken from a local not given one yet: read first, as on its own.
+        if (valueAt->kind == kUnsetLocal) {
+          if (!UnsetLocalReadsZero(code, *compiled, ip->a, ip->e)) goto failed;
+          valueAt = &kZero;
+        }
+        const RValue& value = *valueAt;
         if (cell.kind != kUnsetLocal) {
           // Changed in place: a string being built keeps a single reference and grows.
           regs[0] = RValue();
@@ -629,6 +654,19 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
                   regs[ip->a].SetReal(col);
                 }
                 regs[read.a] = *v;
+                if (ip->flags & kThenUpdate) {
+                  // The element combined into a local by the UpdateReg after the read.
+                  const Instruction& update = ip[ip->d + 1];
+                  RValue& cell = regs[update.b];
+                  if (cell.IsReal() && v->IsReal() && ApplyRealBinary(update.sub, v->real, cell.real)) {
+                    RValue& result = regs[0];
+                    if (!result.string.empty()) result.string = RString();
+                    result.kind = ValueKind::Real;
+                    result.real = cell.real;
+                    ip += ip->d + 2;
+                    NEXT();
+                  }
+                }
                 ip += ip->d + 1;
                 NEXT();
               }

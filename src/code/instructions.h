@@ -28,12 +28,14 @@ enum class Op : uint8_t {
   ReadArgCompare, // ReadArgument, then the CompareJump after it with register a on the left, in one step
   StoreReg,       // the var local in register b gets r[a]; r[0] too
   StoreRegK,      // the var local in register b gets k[a]; r[0] too
-  UpdateReg,      // the var local in register b is combined with r[a] (or k[a]) by operator sub; r[0] too
+  UpdateReg,      // the var local in register b is combined with r[a] (or k[a]) by operator sub; r[0] too.
+                  // With kLocalRight r[a] is a local's register, whose text position is e
   ForNext,        // UpdateReg by a constant, then the CompareJump after it on that local, in one step
   Owner,          // r[a] must be real: it becomes the integer owner
   Index,          // r[a] must be a valid array index: it becomes that integer
   IndexReg,       // r[a] = the local in register b, which must be a valid array index, as that integer
-  IndexRead,      // IndexReg, with the one after it when d is 2, then the ReadVar at d, in one step
+  IndexRead,      // IndexReg, with the one after it when d is 2, then the ReadVar at d, in one step; with
+                  // kThenUpdate the UpdateReg after the ReadVar too, when both values are reals
   ReadVar,        // r[a] = variable b of owner (c, or r[c]) at the indices r[d], r[d+1]
   Store,          // variable b of owner (c, or r[c]) at r[d].. gets r[a] (or k[a]), combined by operator
                   // sub unless it is Assign; r[0] too
@@ -72,10 +74,12 @@ inline constexpr uint8_t kConstantValue = 8;    // Store, UpdateReg: the value i
 // comparison holds (back to the top of a loop), else unless it holds.
 inline constexpr uint8_t kConstantRight = 1;
 inline constexpr uint8_t kJumpWhenHolds = 2;
-// Operands read straight from a local's register (Binary, CompareJump): it may not
-// have been given a value yet.
+// Operands read straight from a local's register (Binary, CompareJump, the value of
+// UpdateReg): it may not have been given a value yet.
 inline constexpr uint8_t kLocalLeft = 4;
 inline constexpr uint8_t kLocalRight = 16;
+// IndexRead: the element read is the value of the UpdateReg after the ReadVar.
+inline constexpr uint8_t kThenUpdate = 64;
 // Jumps of CompareJump, LoopTrue, UntilFalse and RepeatNext that land on a Step: the jump
 // spends the step itself and goes on past it.
 inline constexpr uint8_t kStepAtTarget = 32;
@@ -89,7 +93,7 @@ struct Instruction {
   uint8_t flags = 0;
   int16_t sub = 0;  // operator code or message choice
   int32_t a = 0, b = 0, c = 0, d = 0;  // d of CompareJump: position of its message
-  int32_t e = 0;  // CompareJump: position of a left operand read from a local's register
+  int32_t e = 0;  // CompareJump, UpdateReg: position of an operand read from a local's register
   // Where the variable was last found in its list; only a hint, checked on each use.
   mutable int32_t hint = -1;
   // Whether the variable b is globalvar-marked, as found while the marks had this generation.

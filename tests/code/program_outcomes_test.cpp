@@ -413,6 +413,26 @@ TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
       "var i, j; i = 2; j = 1; global.g[2, 1] = 3; other.k[2, 1] = 4; b = global.g[i, j] + other.k[i, j]",
       "var i, j, l; i = 1; j = 2; l[1, 2] = 6; l[0] = 1; b = l[i, j] + l[j - i - 1]; c = l[j, i]",
       "var i, j; i = 1; j = 1; k[1, 1] = 'text'; b = k[i, j] + k[j, i]; c = (100002).k[i, j]",
+      // An element read at local indices straight into a compound assignment of a local,
+      // and each way it goes the long way: text on either side, a failing operator, an
+      // unset total, every operator.
+      "var i, j, s, t; s = 0; t = 10; for (i = 0; i < 3; i += 1) { a[i] = i * 2; g[1, i] = i + 1 } "
+      "for (i = 0; i < 3; i += 1) { s += a[i]; t -= g[1, i]; j = 1; t *= g[j, i] } b = s; c = t",
+      "var i, s; s = 'x'; a[1] = 2; i = 1; s += a[i]; b = s",
+      "var i, s; s = 1; a[1] = 'y'; i = 1; s += a[i]; b = s",
+      "var i, s; s = 'p'; a[1] = 'q'; i = 1; s += a[i]; b = s",
+      "var i, s; s = 7; a[1] = 0; i = 1; s /= a[i]; b = s",
+      "var i, s; a[1] = 2; i = 1; s += a[i]",
+      "var i, s; s = 12; a[0] = 5; i = 0; s |= a[i]; b = s; s &= a[i]; c = s; s ^= a[i]; d = s",
+      "var i, s; s = 3; a[2] = 3; i = 2; s -= a[i]; c = s; s /= a[i]; d = s; s *= a[i]; e = s",
+      "var i, s; s = 3; i = 1; s += a[i]",
+      // A local added to a local, and each way the value's local can be unset or text.
+      "var i, s; s = 0; for (i = 0; i < 5; i += 1) s += i; b = s; s -= i; c = s; s *= s; d = s",
+      "var i, s; s = 1; s += i",
+      "var i, s; i = 1; s += i",
+      "var i, s; s = 'a'; i = 'b'; s += i; b = s; s += s; c = s",
+      "var i, s; s = 2; i = 'b'; s += i",
+      "var i, s; s = 2; i = 0; s /= i",
   };
   for (const char* p : programs) ExpectRecorded(p);
 }
@@ -427,6 +447,9 @@ TEST_F(ProgramOutcomes, UnsetLocalsReadAsZero) {
   }
   // So does an array element that does not exist, at indices held in locals.
   ExpectRecorded("var i, j; i = 1; j = 2; a[1, 1] = 1; b = a[i, j] + 1; c = a[j]");
+  // And as the value or the total of a compound assignment.
+  ExpectRecorded("var i, j, s, k; s = 1; s += i; b = s; k += s; c = k; a[1] = 4; i = 1; j = 2; k += a[i]; "
+                 "d = k; k += a[j]; e = k");
   Runner().GameSettings.UninitializedIsZero = false;
 }
 
