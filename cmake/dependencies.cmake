@@ -47,8 +47,20 @@ add_library(hearth_deps INTERFACE)
 # The video libraries' and FluidSynth's headers only: the runner opens those libraries
 # when a video first plays (src/dialogs/video_decoder.cpp) or a MIDI song first loads.
 target_include_directories(hearth_deps INTERFACE ${GLM_INCLUDE_DIR} /usr/include/stb ${FFMPEG_INCLUDE_DIRS})
-# SDL2, libsndfile, FreeType, Fontconfig, giflib and ENet are added by
+# SDL2, libsndfile, FreeType, Fontconfig, giflib, ENet and libepoxy are added by
 # cmake/lazy_libraries.cmake.
+# ImGui comes as a static library only; stb is linked statically beside it where its static
+# library exists, which spares loading and relocating one more shared library at every start.
+find_library(STB_STATIC_LIBRARY NAMES libstb.a HINTS ${STB_LIBRARY_DIRS})
+find_library(IMGUI_STATIC_LIBRARY NAMES libimgui.a HINTS ${IMGUI_LIBRARY_DIRS})
+if(STB_STATIC_LIBRARY AND IMGUI_STATIC_LIBRARY)
+  add_library(hearth_imgui_stb INTERFACE)
+  target_include_directories(hearth_imgui_stb SYSTEM INTERFACE ${IMGUI_INCLUDE_DIRS} ${STB_INCLUDE_DIRS})
+  target_link_libraries(hearth_imgui_stb INTERFACE ${IMGUI_STATIC_LIBRARY} ${STB_STATIC_LIBRARY} m)
+else()
+  add_library(hearth_imgui_stb INTERFACE)
+  target_link_libraries(hearth_imgui_stb INTERFACE PkgConfig::IMGUI PkgConfig::STB)
+endif()
 target_link_libraries(hearth_deps INTERFACE
-  PkgConfig::EPOXY PkgConfig::STB hearth_fluidsynth_header PkgConfig::FFI PkgConfig::IMGUI
+  hearth_imgui_stb hearth_fluidsynth_header PkgConfig::FFI
   ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS})

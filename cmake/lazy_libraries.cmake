@@ -1,10 +1,12 @@
 # Libraries opened on the first call of one of their functions instead of being linked
 # (src/platform/lazy/): SDL2 alone would load some fifty libraries at every start, the sound
-# decoders and the font libraries a dozen more, giflib and ENet a few. The stubs are x86-64
+# decoders and the font libraries a dozen more, giflib and ENet a few, and libepoxy has
+# thousands of relocations of its own. The stubs are x86-64
 # assembly; elsewhere, or with -DHEARTH_LAZY_LIBRARIES=OFF, the libraries are linked as
 # usual. Included after the sanitizer flags are set, so that the loader is built with them.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  option(HEARTH_LAZY_LIBRARIES "Open SDL2, libsndfile, FreeType, Fontconfig, giflib and ENet on first use" ON)
+  option(HEARTH_LAZY_LIBRARIES "Open SDL2, libsndfile, FreeType, Fontconfig, giflib, ENet and libepoxy on first use"
+         ON)
 else()
   set(HEARTH_LAZY_LIBRARIES OFF)
 endif()
@@ -33,7 +35,7 @@ if(HEARTH_LAZY_LIBRARIES)
   target_compile_definitions(hearth_deps INTERFACE HEARTH_LAZY_LIBRARIES=1)
 endif()
 
-foreach(lazy SDL2:SDL2 FREETYPE:freetype FONTCONFIG:fontconfig SNDFILE:sndfile GIF:gif ENET:enet)
+foreach(lazy SDL2:SDL2 FREETYPE:freetype FONTCONFIG:fontconfig SNDFILE:sndfile GIF:gif ENET:enet EPOXY:epoxy)
   string(REPLACE ":" ";" lazy ${lazy})
   list(GET lazy 0 package)
   list(GET lazy 1 name)

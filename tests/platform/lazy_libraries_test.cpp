@@ -1,6 +1,7 @@
-// SDL2, libsndfile, FreeType and Fontconfig are opened on the first call of one of their
-// functions: a program run on its own loads none of them, a game loads SDL, and a run that
-// needs SDL but cannot have it ends with the reason.
+// SDL2, libsndfile, FreeType, Fontconfig, giflib, ENet and libepoxy are opened on the first
+// call of one of their functions: a program run on its own loads none of them, a game loads
+// SDL and, at its first GL call, libepoxy, and a run that needs SDL but cannot have it ends
+// with the reason.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -24,13 +25,14 @@ using test::TempDir;
 // The loader names every library it loads when LD_DEBUG=libs.
 bool Loads(const test::RunResult& run, const char* library) { return run.err.find(library) != std::string::npos; }
 
-TEST(LazyLibraries, AProgramOnItsOwnLoadsNoneAndAGameLoadsSdl) {
+TEST(LazyLibraries, AProgramOnItsOwnLoadsNoneAndAGameLoadsSdlAndEpoxy) {
   TempDir dir;
   const fs::path program = dir / "empty.hsc";
   test::WriteFile(program, {'\n'});
   const auto eval = RunProgramCapture(HearthExecutable(), {"--eval", program.string()}, {"LD_DEBUG=libs"});
   EXPECT_EQ(eval.exitCode, 0) << eval.err;
-  for (const char* library : {"libSDL2", "libsndfile", "libfreetype", "libfontconfig"}) {
+  for (const char* library : {"libSDL2", "libsndfile", "libfreetype", "libfontconfig", "libgif", "libenet",
+                              "libepoxy"}) {
     EXPECT_FALSE(Loads(eval, library)) << library << "\n" << eval.err;
   }
 
@@ -40,6 +42,7 @@ TEST(LazyLibraries, AProgramOnItsOwnLoadsNoneAndAGameLoadsSdl) {
                                      {"LD_DEBUG=libs", "TMPDIR=" + dir.path().string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Loads(run, "libSDL2")) << run.err;
+  EXPECT_TRUE(Loads(run, "libepoxy")) << run.err;
 }
 
 // A file of SDL's name found first on the library path stands in for it.

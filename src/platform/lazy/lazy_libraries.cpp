@@ -2,8 +2,10 @@
 // libraries it needs (sound servers, display protocols, D-Bus...) would be loaded and
 // relocated at every start, though a program run on its own never opens a window or a sound
 // device; so would the sound decoders and the font libraries, for games without sounds or
-// text, and the GIF decoder and the network library, for programs without GIF images or
-// multiplayer. lazy_stubs_x86_64.S makes their entry points from the same lists.
+// text, the GIF decoder and the network library, for programs without GIF images or
+// multiplayer, and libepoxy, whose few thousand relocations would be made before a program
+// that never draws had run a line. lazy_stubs_x86_64.S makes their entry points from the
+// same lists.
 #include <cstdint>
 
 #include "lazy_loader.h"
@@ -27,6 +29,9 @@ constexpr const char* kGifFunctions[] = {
 constexpr const char* kEnetFunctions[] = {
 #include "enet_functions.inc"
 };
+constexpr const char* kEpoxyFunctions[] = {
+#include "epoxy_functions.inc"
+};
 }  // namespace
 
 HEARTH_LAZY_LOADER(sdl2, HEARTH_SDL2_SONAME, kSdl2Functions)
@@ -35,6 +40,7 @@ HEARTH_LAZY_LOADER(freetype, HEARTH_FREETYPE_SONAME, kFreetypeFunctions)
 HEARTH_LAZY_LOADER(fontconfig, HEARTH_FONTCONFIG_SONAME, kFontconfigFunctions)
 HEARTH_LAZY_LOADER(gif, HEARTH_GIF_SONAME, kGifFunctions)
 HEARTH_LAZY_LOADER(enet, HEARTH_ENET_SONAME, kEnetFunctions)
+HEARTH_LAZY_LOADER(epoxy, HEARTH_EPOXY_SONAME, kEpoxyFunctions)
 
 extern "C" void hearth_lazy_load_all() noexcept {
   hearth_lazy_load_sdl2();
@@ -43,6 +49,7 @@ extern "C" void hearth_lazy_load_all() noexcept {
   hearth_lazy_load_fontconfig();
   hearth_lazy_load_gif();
   hearth_lazy_load_enet();
+  hearth_lazy_load_epoxy();
 }
 
 // Before SDL is loaded no subsystem has been initialized: nothing to report or shut down.

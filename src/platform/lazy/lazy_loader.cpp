@@ -28,7 +28,12 @@ void LoadLazyLibrary(const char* soname, const char* const* names, void** slots,
   for (size_t i = 0; i < count; ++i) {
     // Another thread may jump through the slot meanwhile: to the function, or to what the
     // slot held before (the resolver, which waits for this load, or a stand-in).
-    if (void* const function = library.Symbol(names[i])) __atomic_store_n(&slots[i], function, __ATOMIC_RELEASE);
+    const bool pointer = names[i][0] == '*';
+    void* const symbol = library.Symbol(names[i] + (pointer ? 1 : 0));
+    if (!symbol) continue;
+    // The library's own variable, found through its handle: ours bears the same name.
+    void* const function = pointer ? *static_cast<void* const*>(symbol) : symbol;
+    __atomic_store_n(&slots[i], function, __ATOMIC_RELEASE);
   }
   if (!library.Complete()) Fail(library.Problem());
 }

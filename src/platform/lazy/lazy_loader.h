@@ -14,15 +14,17 @@
 
 namespace hearth {
 
-// Opens `soname` and points slots[i] at its function names[i]. A library that does not
-// open or lacks one of them ends the process with the reason: the call that needed it
-// cannot be answered otherwise.
+// Opens `soname` and points slots[i] at its function names[i], or, for a name written
+// "*name", at the function its variable `name` points to. A library that does not open or
+// lacks one of them ends the process with the reason: the call that needed it cannot be
+// answered otherwise.
 void LoadLazyLibrary(const char* soname, const char* const* names, void** slots, size_t count);
 
 }  // namespace hearth
 
 #define HEARTH_LAZY_FUNCTION(name) #name,
 #define HEARTH_LAZY_FUNCTION_UNTIL_LOADED(name, stand_in) #name,
+#define HEARTH_LAZY_POINTER(name) "*" #name,
 
 // The slots of library `lib`, in list order, and the function its resolver calls: one load
 // however many threads call in at once.

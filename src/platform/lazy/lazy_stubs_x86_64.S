@@ -36,6 +36,11 @@
 #include "enet_functions.inc"
 #undef HEARTH_LAZY_CURRENT
 
+#define HEARTH_LAZY_CURRENT epoxy
+        LAZY_LIBRARY epoxy
+#include "epoxy_functions.inc"
+#undef HEARTH_LAZY_CURRENT
+
 #endif
 
         .section .note.GNU-stack, "", @progbits
