@@ -9,8 +9,13 @@ namespace hearth {
 
 bool AutomaticDrawOn() { return AutomaticDraw(); }
 
-void DrawRoomNow() {
-  if (DeviceExists()) DrawRoomFrame();
+void DrawRoomNow(bool depthOrderKnown) {
+  if (!DeviceExists()) return;
+  if (depthOrderKnown) {
+    DrawRoomFrameInDepthOrder();
+  } else {
+    DrawRoomFrame();
+  }
 }
 
 // A headless run draws (screenshots read the frame) but shows nothing.

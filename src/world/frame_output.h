@@ -6,7 +6,8 @@ namespace hearth {
 
 // Whether the room is drawn at the end of every step ("set_automatic_draw").
 bool AutomaticDrawOn();
-void DrawRoomNow();
+// depthOrderKnown: the current room's active list is known to be in depth order.
+void DrawRoomNow(bool depthOrderKnown = false);
 void PresentDeviceFrame();
 void BeginDeviceFrame();
 

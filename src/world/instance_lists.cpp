@@ -208,16 +208,27 @@ void InstanceLists::RebuildObjectLists() {
   RebuildWork();
 }
 
-void InstanceLists::RemoveDestroyed() {
+bool InstanceLists::RemoveDestroyed() {
   auto gone = [](CInstance* inst) { return inst->destroyed; };
-  const bool any = std::any_of(all_.begin(), all_.end(), gone) ||
-                   std::any_of(deactivated_.begin(), deactivated_.end(), gone);
-  if (!any) return;
+  // One walk over the active list answers both questions: whether any instance has gone
+  // and whether the order is the one SortByDepth keeps (its own test, pair by pair).
+  bool any = false;
+  bool ordered = true;
+  double previous = 0;
+  for (size_t i = 0; i < all_.size(); ++i) {
+    const CInstance* inst = all_[i];
+    any = any || inst->destroyed;
+    if (i > 0 && inst->depth > previous) ordered = false;
+    previous = inst->depth;
+  }
+  any = any || std::any_of(deactivated_.begin(), deactivated_.end(), gone);
+  if (!any) return ordered;
   std::erase_if(all_, gone);
   std::erase_if(deactivated_, gone);
   std::erase_if(owned_, [](const std::unique_ptr<CInstance>& inst) { return inst->destroyed; });
   firstHint_ = secondHint_ = 0;
   RebuildObjectLists();
+  return false;
 }
 
 void InstanceLists::ApplyDeactivation() {

@@ -52,8 +52,10 @@ class InstanceLists {
   // Instances of exactly that object.
   const std::vector<CInstance*>& OfExactObject(int32_t objectIndex) const;
 
-  // Frees the destroyed instances, keeping the order of the others.
-  void RemoveDestroyed();
+  // Frees the destroyed instances, keeping the order of the others. True when nothing was
+  // destroyed and the active list was found in decreasing depth on the way (SortByDepth
+  // would change nothing while no depth changes); false otherwise.
+  bool RemoveDestroyed();
   // Moves instances whose deactivated flag changed between the two lists.
   void ApplyDeactivation();
   // Refills the per-object lists from the active list.

@@ -214,8 +214,12 @@ void StepGame() {
   StorePreviousPositions();
   if (Phases()) {
     Call(hooks.updateParticles);
-    RoomInstances().RemoveDestroyed();
-    if (AutomaticDrawOn()) DrawRoomNow();
+    // Nothing runs between these two: the walk that looks for destroyed instances also
+    // finds whether drawing needs to sort the room's.
+    InstanceLists& instances = RoomInstances();
+    const bool ordered = instances.RemoveDestroyed();
+    const CRoom* current = CurrentRoom();
+    if (AutomaticDrawOn()) DrawRoomNow(ordered && current && &current->instances == &instances);
     if (CRoom* room = CurrentRoom()) ScrollBackgrounds(*room);
     AnimateInstances();
     ++Game().StepCounter;

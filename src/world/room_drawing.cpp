@@ -203,11 +203,13 @@ const std::string& RoomWindowCaption(const CRoom& room) {
   return caption;
 }
 
-void DrawRoomFrame() {
+namespace {
+
+void DrawFrame(bool depthOrderKnown) {
   CRoom* room = CurrentRoom();
   if (!room) return;
   FollowViewsAndMouse(*room);
-  room->instances.SortByDepth();
+  if (!depthOrderKnown) room->instances.SortByDepth();
   SortTilesByDepth(*room);
   if (room->view_enabled) {
     ClearScreen(GetWindowColor());
@@ -232,6 +234,12 @@ void DrawRoomFrame() {
   SetWindowCaption(RoomWindowCaption(*room));
   ViewCurrent() = 0;
 }
+
+}  // namespace
+
+void DrawRoomFrame() { DrawFrame(false); }
+
+void DrawRoomFrameInDepthOrder() { DrawFrame(true); }
 
 TileArea CurrentRoomArea() {
   const CRoom* room = CurrentRoom();

@@ -24,6 +24,8 @@ void SetParticleLayers(const ParticleLayers& layers);
 const ParticleLayers& GetParticleLayers();
 
 void DrawRoomFrame();
+// The same for a room whose active list is known to be in depth order already.
+void DrawRoomFrameInDepthOrder();
 // Moves the views that follow instances and gives the window the mouse mapping of
 // the visible views.
 void FollowViewsAndMouse(CRoom& room);

@@ -1,0 +1,3 @@
+t += 1
+if (t == 2) depth = -7
+if (t == 3) instance_destroy()
