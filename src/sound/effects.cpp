@@ -12,7 +12,6 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 float DbToGain(double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); }
-float Percent(float p) { return std::clamp(p, -100.0f, 100.0f) / 100.0f; }
 
 // Triangle or sine of a phase in [0, 1), from -1 to 1.
 double Wave(int wave, double phase) {

@@ -134,7 +134,9 @@ TEST_F(MultiplayerFunctionsTest, AHostAloneKeepsDataAndItsOwnMessages) {
 
 TEST_F(MultiplayerFunctionsTest, IpAddressIsDottedOrEmpty) {
   std::string address = Text("mplay_ipaddress");
-  if (!address.empty()) EXPECT_EQ(std::count(address.begin(), address.end(), '.'), 3) << address;
+  if (!address.empty()) {
+    EXPECT_EQ(std::count(address.begin(), address.end(), '.'), 3) << address;
+  }
 }
 
 }  // namespace

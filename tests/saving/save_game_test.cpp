@@ -291,7 +291,9 @@ TEST_F(SaveTest, TruncatedAndFlippedFilesNeverHarmTheGame) {
     } else {
       // A whole comparison now and then; the room in use must never change.
       ASSERT_EQ(CurrentRoom(), room) << "byte " << at;
-      if (++tries % 64 == 0) ASSERT_EQ(State(), good) << "byte " << at;
+      if (++tries % 64 == 0) {
+        ASSERT_EQ(State(), good) << "byte " << at;
+      }
     }
   }
   EXPECT_EQ(State(), good);

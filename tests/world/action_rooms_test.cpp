@@ -51,7 +51,9 @@ TEST_F(ActionRoomTest, RoomChangesAndTheirFatalErrors) {
     Game().TransitionKind = -1;
     Act(c.function, c.args);
     EXPECT_EQ(Game().NewRoomRequest, c.request) << c.function << " in room " << c.room;
-    if (c.transition >= 0) EXPECT_EQ(Game().TransitionKind, c.transition) << c.function;
+    if (c.transition >= 0) {
+      EXPECT_EQ(Game().TransitionKind, c.transition) << c.function;
+    }
     if (*c.error) {
       ASSERT_EQ(reports.size(), 1u) << c.function;
       EXPECT_NE(reports[0].find(c.error), std::string::npos) << reports[0];
@@ -109,7 +111,9 @@ TEST_F(ActionTimeTest, AlarmsAbsoluteAndRelative) {
     EXPECT_EQ(shown, c.after) << "alarm " << c.alarm << " from " << c.before << " value " << c.value
                               << (c.relative ? " relative" : "");
     for (int a = 0; a < kAlarmCount; ++a) {
-      if (a != c.alarm) EXPECT_EQ(inst->GetAlarm(a), -1) << a;
+      if (a != c.alarm) {
+        EXPECT_EQ(inst->GetAlarm(a), -1) << a;
+      }
     }
   }
   EXPECT_TRUE(reports.empty());

@@ -122,7 +122,7 @@ void CollectFunctionCode(const CStream& packed, const std::vector<std::vector<fs
     for (size_t f = 0; f < package.files.size() && f < codeFiles[p].size(); ++f) {
       if (package.files[f].kind != kExtensionCodeFile) continue;
       for (const CExtensionFunction& fn : package.files[f].functions)
-        if (!fn.code.empty()) CollectedCode().push_back({fn.code, codeFiles[p][f]});
+        if (!fn.code.empty()) CollectedCode().push_back({fn.code, codeFiles[p][f], {}});
     }
   }
 }
