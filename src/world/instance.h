@@ -28,33 +28,47 @@ struct InstanceBox {
 
 class alignas(64) CInstance {
  public:
-  CInstance(int32_t id, int32_t objectIndex) : id(id), object_index(objectIndex) {}
+  CInstance(int32_t id, int32_t objectIndex) : object_index(objectIndex), id(id) {}
   CInstance(const CInstance&) = delete;
   CInstance& operator=(const CInstance&) = delete;
   ~CInstance();
 
-  // What every step reads comes first, in the first two cache lines, so that the
-  // step's passes over the room touch as little memory as they can.
-  int32_t id;
+  // What every pass of a step reads sits in the first cache line, so that a pass over a
+  // big room streams one line an instance: drawing, animation, event dispatch, the walk
+  // for destroyed instances and a position change touch nothing else; storing previous
+  // positions and motion add the second.
   int32_t object_index;
+  int32_t sprite_index = -1;
   double x = 0, y = 0;
-  double xprevious = 0, yprevious = 0;
-  double hspeed = 0, vspeed = 0;
-  double friction = 0;
-  double gravity = 0;
-  double path_position = 0;
-  double path_positionprevious = 0;
   double image_index = 0;
   double image_speed = 1;
   double depth = 0;
-  int32_t sprite_index = -1;
-  int32_t path_index = -1;
-  int32_t timeline_index = -1;
   bool visible = true;
   // Skipped by everything that looks for instances; removed from the room later.
   bool destroyed = false;
   bool deactivated = false;
+  // The step work lists that hold the instance (see instance_lists.h).
+  uint8_t listedWork = 0;
 
+ private:
+  // Where the instance stands among the out-of-date boxes, or -1 when its box is
+  // up to date.
+  mutable int32_t staleBox_ = -1;
+
+ public:
+  // Kept by the room's lists: the place in the active list (-1 when not there).
+  int32_t roomSlot = -1;
+
+  double xprevious = 0, yprevious = 0;
+  double path_position = 0;
+  double path_positionprevious = 0;
+  double hspeed = 0, vspeed = 0;
+  double friction = 0;
+  double gravity = 0;
+
+  int32_t id;
+  int32_t path_index = -1;
+  int32_t timeline_index = -1;
   double image_xscale = 1;
   double image_yscale = 1;
   double image_angle = 0;
@@ -77,10 +91,6 @@ class alignas(64) CInstance {
   double timeline_position = 0;
   double timeline_speed = 1;
   std::string creationCode;
-  // Kept by the room's lists: the place in the active list (-1 when not there) and the
-  // step work lists that hold the instance (see instance_lists.h).
-  int32_t roomSlot = -1;
-  uint8_t listedWork = 0;
 
   // Setters with side effects.
   void SetPosition(double newX, double newY);
@@ -117,9 +127,6 @@ class alignas(64) CInstance {
   void ComputeBox() const;
   void LeaveStaleBoxes() const;
   mutable InstanceBox box_;
-  // Where the instance stands among the out-of-date boxes, or -1 when its box is
-  // up to date.
-  mutable int32_t staleBox_ = -1;
 };
 
 // Works out every out-of-date box (before a sprite changes under them).
