@@ -39,8 +39,9 @@ inline double Shift(double left, double right, bool toLeft) {
 }
 
 [[gnu::always_inline]] inline double CompareResult(int32_t op, double d) {
-  // Loops mostly test with <: tested before the switch's table jump.
+  // Loops mostly test with <, bounds with >: tested before the switch's table jump.
   if (op == tok::Less) return d < 0 ? 1 : 0;
+  if (op == tok::Greater) return d > 0 ? 1 : 0;
   switch (op) {
     case tok::Assign:
     case tok::Equal: return d == 0 ? 1 : 0;
