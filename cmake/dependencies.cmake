@@ -53,12 +53,11 @@ target_include_directories(hearth_deps INTERFACE ${GLM_INCLUDE_DIR} /usr/include
 # library exists, which spares loading and relocating one more shared library at every start.
 find_library(STB_STATIC_LIBRARY NAMES libstb.a HINTS ${STB_LIBRARY_DIRS})
 find_library(IMGUI_STATIC_LIBRARY NAMES libimgui.a HINTS ${IMGUI_LIBRARY_DIRS})
+add_library(hearth_imgui_stb INTERFACE)
 if(STB_STATIC_LIBRARY AND IMGUI_STATIC_LIBRARY)
-  add_library(hearth_imgui_stb INTERFACE)
   target_include_directories(hearth_imgui_stb SYSTEM INTERFACE ${IMGUI_INCLUDE_DIRS} ${STB_INCLUDE_DIRS})
   target_link_libraries(hearth_imgui_stb INTERFACE ${IMGUI_STATIC_LIBRARY} ${STB_STATIC_LIBRARY} m)
 else()
-  add_library(hearth_imgui_stb INTERFACE)
   target_link_libraries(hearth_imgui_stb INTERFACE PkgConfig::IMGUI PkgConfig::STB)
 endif()
 target_link_libraries(hearth_deps INTERFACE

@@ -156,6 +156,13 @@ inline void Clear(RValue& v) {
   if (!v.string.empty()) v.string = RString();
 }
 
+// A real, letting go of any text: the value of an update that combined reals.
+inline void SetRealOnly(RValue& v, double real) {
+  if (!v.string.empty()) v.string = RString();
+  v.kind = ValueKind::Real;
+  v.real = real;
+}
+
 // Register r about to receive a value by a write that sets only its kind and number (a
 // built-in variable's handler, the general read, a script's result): a temporary starts
 // as a fresh value, without the text of what it held before. Register 0, the result of
@@ -536,10 +543,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         const RValue* valueAt = (ip->flags & kConstantValue) ? &constants[ip->a] : &regs[ip->a];
         const int32_t op = ip->sub;
         if (cell.IsReal() && valueAt->IsReal() && ApplyRealBinary(op, valueAt->real, cell.real)) {
-          RValue& result = regs[0];
-          if (!result.string.empty()) result.string = RString();
-          result.kind = ValueKind::Real;
-          result.real = cell.real;
+          SetRealOnly(regs[0], cell.real);
           ++ip;
           NEXT();
         }
@@ -578,10 +582,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         if (!(cell.IsReal() && value.IsReal() && ApplyRealBinary(ip->sub, value.real, cell.real))) {
           goto L_UpdateReg;  // nothing changed yet: the general update, then the test on its own
         }
-        RValue& result = regs[0];
-        if (!result.string.empty()) result.string = RString();
-        result.kind = ValueKind::Real;
-        result.real = cell.real;
+        SetRealOnly(regs[0], cell.real);
         ++ip;  // on to the test, which the branch completes
         const RValue& r = (ip->flags & kConstantRight) ? constants[ip->b] : regs[ip->b];
         if (!r.IsReal()) NEXT();
@@ -659,10 +660,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
                   const Instruction& update = ip[ip->d + 1];
                   RValue& cell = regs[update.b];
                   if (cell.IsReal() && v->IsReal() && ApplyRealBinary(update.sub, v->real, cell.real)) {
-                    RValue& result = regs[0];
-                    if (!result.string.empty()) result.string = RString();
-                    result.kind = ValueKind::Real;
-                    result.real = cell.real;
+                    SetRealOnly(regs[0], cell.real);
                     ip += ip->d + 2;
                     NEXT();
                   }
