@@ -1,4 +1,4 @@
-var i, j, words;
+var i, j, words, cells, steps;
 for (i = 0; i < 40; i += 1) instance_create(i, 0, ball)
 total = 0
 skipped = 0
@@ -30,5 +30,7 @@ repeat (10) {
   if (i mod 2 == 0) continue
   do i += 1 until (i mod 3 == 0)
 }
-show_debug_message('loops: ' + string(i))
+steps = 0
+for (j = 0; j < 5; j += 1) steps += j
+show_debug_message('loops: ' + string(i) + ' ' + string(steps))
 game_end()
