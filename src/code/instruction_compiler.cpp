@@ -159,6 +159,12 @@ class InstructionCompiler {
           if ((in.flags & kConstantValue) && next.op == Op::CompareJump && (next.flags & kLocalLeft) &&
               next.a == in.b) {
             in.op = Op::ForNext;
+            // The counting loop, its step and test known here to be the usual ones.
+            if (in.sub == tok::Plus && out_.constants[static_cast<size_t>(in.a)].IsReal() && next.sub == tok::Less &&
+                (next.flags & kJumpWhenHolds) && (next.flags & kStepAtTarget) &&
+                (!(next.flags & kConstantRight) || out_.constants[static_cast<size_t>(next.b)].IsReal())) {
+              in.op = Op::ForLoop;
+            }
           }
           break;
         case Op::ReadReg:

@@ -388,6 +388,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       &&L_StoreRegK,
       &&L_UpdateReg,
       &&L_ForNext,
+      &&L_ForLoop,
       &&L_Owner,
       &&L_Index,
       &&L_IndexReg,
@@ -588,6 +589,28 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         if (!r.IsReal()) NEXT();
         const bool holds = detail::CompareResult(ip->sub, cell.real - r.real) > 0.5;
         BRANCH(holds == ((ip->flags & kJumpWhenHolds) != 0), ip->c);
+      }
+      case Op::ForLoop: L_ForLoop: {
+        // ForNext with its step, test and jump fixed when compiled: only the kinds of the
+        // local and of the limit are left to check.
+        RValue& cell = regs[ip->b];
+        const Instruction& test = ip[1];
+        const RValue& limit = (test.flags & kConstantRight) ? constants[test.b] : regs[test.b];
+        if (!(cell.IsReal() && limit.IsReal())) goto L_ForNext;
+        const double value = cell.real + constants[ip->a].real;
+        cell.real = value;
+        SetRealOnly(regs[0], value);
+        if (!(value - limit.real < 0)) {
+          ip += 2;
+          NEXT();
+        }
+        ip = program + test.c;  // the Step at the top of the loop, spent here
+        if (OutOfExecutionSteps()) {
+          message = kNoSteps;
+          goto report;
+        }
+        ++ip;
+        NEXT();
       }
       case Op::Owner: L_Owner: {
         RValue& v = regs[ip->a];

@@ -31,6 +31,7 @@ enum class Op : uint8_t {
   UpdateReg,      // the var local in register b is combined with r[a] (or k[a]) by operator sub; r[0] too.
                   // With kLocalRight r[a] is a local's register, whose text position is e
   ForNext,        // UpdateReg by a constant, then the CompareJump after it on that local, in one step
+  ForLoop,        // ForNext of the counting loop: a real constant added, < tested, back to a Step when it holds
   Owner,          // r[a] must be real: it becomes the integer owner
   Index,          // r[a] must be a valid array index: it becomes that integer
   IndexReg,       // r[a] = the local in register b, which must be a valid array index, as that integer

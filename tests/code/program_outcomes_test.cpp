@@ -373,6 +373,8 @@ TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
       "var i; for (i = 'x'; i < 3; i += 1) b = 1",
       "var i, j; for (i = 0; i < j; i += 1) a = 1",
       "var i, s; s = 5; for (i = 0; i < s; i += 1) { if (i == 2) s = 'x' }",
+      "var i, s; s = 0; for (i = 0; i < 3; i += 1) { s += i; if (i == 1) i = 'x' }",
+      "var i, n; n = 2.5; s = 0; for (i = 0; i < n; i += 0.5) { s += i; if (i >= 1) n = -1 } a = i",
       "var i; for (i = 0; i < 3; i /= 0) a = 1",
       "var i; i = 0; a = 'x'; for (i = 0; i < 2; i += 1) a += 'y'",
       // A switch's real constant cases tested in one go: the first equal one wins, text
