@@ -218,6 +218,13 @@ inline bool GlobalVarAt(const Instruction& in) {
 // The variable list that holds a stored (not built-in) variable of a fixed owner, or
 // nullptr for the owners and variables the general read and write handle.
 [[gnu::always_inline]] inline CVariableList* StoredList(Machine& m, const Instruction& in, int32_t owner, int32_t id) {
+  // An instance's own variables and var locals, far the most common, cost a compare each
+  // before the switch's table jump.
+  if (owner == kOwnerUnwritten) {
+    if (id <= kLastBuiltinInstanceId) return nullptr;
+    return GlobalVarAt(in) ? &GlobalVariables() : m.selfVariables;
+  }
+  if (owner == kOwnerLocal) return m.locals ? &*m.locals : nullptr;
   switch (owner) {
     case kOwnerLocal: return m.locals ? &*m.locals : nullptr;
     case kOwnerUnwritten:

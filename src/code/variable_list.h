@@ -37,12 +37,9 @@ class CVariableList {
     if (pos >= 0) {
       RVariable& e = entries_[static_cast<size_t>(pos)];
       if ((row | col) == 0) return e.value;
-      const size_t r = static_cast<size_t>(row);
-      const size_t c = static_cast<size_t>(col);
-      if (r < e.array.size()) {
-        std::vector<RValue>& cells = e.array[r];
-        if (c < cells.size()) return cells[c];
-        if (c == cells.size()) return cells.emplace_back();
+      if (std::vector<RValue>* cells = Within(e.array, row)) {
+        if (RValue* cell = Within(*cells, col)) return *cell;
+        if (static_cast<size_t>(col) == cells->size()) return cells->emplace_back();
       }
     }
     return MakeCell(pos, id, row, col, hint);
@@ -71,10 +68,8 @@ class CVariableList {
     if (pos < 0) return nullptr;
     const RVariable& e = entries_[static_cast<size_t>(pos)];
     if ((row | col) == 0) return &e.value;
-    const size_t r = static_cast<size_t>(row);
-    const size_t c = static_cast<size_t>(col);
-    if (r < e.array.size() && c < e.array[r].size()) return &e.array[r][c];
-    return nullptr;
+    const std::vector<RValue>* cells = Within(e.array, row);
+    return cells ? Within(*cells, col) : nullptr;
   }
   RValue* FindCellMutable(int32_t id, int32_t row, int32_t col, int32_t* hint = nullptr) {
     return const_cast<RValue*>(FindCell(id, row, col, hint));
@@ -85,11 +80,23 @@ class CVariableList {
     // Ids are unique unless a loaded stream repeated one; only then can a hint that
     // matches the id name an older entry than the one a search finds.
     // A hint of -1 (none yet) is out of range as an unsigned position.
-    if (hint && static_cast<size_t>(static_cast<uint32_t>(*hint)) < entries_.size() &&
-        entries_[static_cast<size_t>(*hint)].id == id && !duplicates_) {
-      return *hint;
+    if (hint) {
+      const RVariable* e = Within(entries_, *hint);
+      if (e && e->id == id && !duplicates_) return *hint;
     }
     return Search(id, hint);
+  }
+  // Element i of v, or nullptr when v has none such (i below 0 too). Compared by address:
+  // the element's address is needed anyway, and a size would cost a division.
+  template <class T>
+  static T* Within(std::vector<T>& v, int32_t i) {
+    T* at = v.data() + static_cast<uint32_t>(i);
+    return at < v.data() + v.size() ? at : nullptr;
+  }
+  template <class T>
+  static const T* Within(const std::vector<T>& v, int32_t i) {
+    const T* at = v.data() + static_cast<uint32_t>(i);
+    return at < v.data() + v.size() ? at : nullptr;
   }
   int32_t Search(int32_t id, int32_t* hint) const;
   // CellForWrite's other cases, given where it found the variable (-1: nowhere): a new
