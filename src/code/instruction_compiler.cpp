@@ -175,24 +175,37 @@ class InstructionCompiler {
           }
           break;
         case Op::IndexReg: {
-          // An array element read at indices that are all locals.
+          // An array element read at indices that are all locals, or two such indices.
           const int32_t count = next.op == Op::IndexReg && next.a == in.a + 1 ? 2 : 1;
           if (i + static_cast<size_t>(count) >= code.size()) break;
           const Instruction& read = code[i + static_cast<size_t>(count)];
-          if (read.op == Op::ReadVar && (read.flags & kConstantOwner) && read.d == in.a &&
-              ((read.flags >> kIndexCountShift) & 3) == count) {
-            in.op = Op::IndexRead;
-            in.d = count;
-            // A compound assignment of a local whose value is the element.
-            const size_t after = i + static_cast<size_t>(count) + 1;
-            if (after < code.size() && code[after].op == Op::UpdateReg &&
-                !(code[after].flags & (kConstantValue | kLocalRight)) && code[after].a == read.a) {
-              in.flags |= kThenUpdate;
+          if (!(read.op == Op::ReadVar && (read.flags & kConstantOwner) && read.d == in.a &&
+                ((read.flags >> kIndexCountShift) & 3) == count)) {
+            // Two indices, as an assignment to an element takes them.
+            if (count == 2) {
+              in.op = Op::IndexRegs;
+              ++i;
             }
-            i += static_cast<size_t>(count);
+            break;
           }
+          in.op = Op::IndexRead;
+          in.d = count;
+          // A compound assignment of a local whose value is the element.
+          const size_t after = i + static_cast<size_t>(count) + 1;
+          if (after < code.size() && code[after].op == Op::UpdateReg &&
+              !(code[after].flags & (kConstantValue | kLocalRight)) && code[after].a == read.a) {
+            in.flags |= kThenUpdate;
+          }
+          i += static_cast<size_t>(count);
           break;
         }
+        case Op::Store:
+          // An element given a value, its owner known.
+          if (in.sub == tok::Assign && (in.flags & kConstantOwner) && !(in.flags & kConstantValue) &&
+              ((in.flags >> kIndexCountShift) & 3) != 0) {
+            in.op = Op::StoreCell;
+          }
+          break;
         case Op::ReadArgument:
           // A script's argument as the left operand of arithmetic or of a test.
           if ((next.op == Op::Binary || next.op == Op::BinaryK) && next.a == in.a) {

@@ -399,9 +399,11 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       &&L_Owner,
       &&L_Index,
       &&L_IndexReg,
+      &&L_IndexRegs,
       &&L_IndexRead,
       &&L_ReadVar,
       &&L_Store,
+      &&L_StoreCell,
       &&L_StoreBuiltin,
       &&L_Binary,
       &&L_BinaryK,
@@ -658,6 +660,21 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         ++ip;
         NEXT();
       }
+      case Op::IndexRegs: L_IndexRegs: {
+        // Both indices valid: each becomes its integer. Otherwise each on its own, from
+        // the first, with nothing changed yet.
+        const RValue& first = regs[ip->b];
+        const RValue& second = regs[ip[1].b];
+        double row = first.real;
+        double col = second.real;
+        if (first.IsReal() && second.IsReal() && !ArrayIndex(row) && !ArrayIndex(col)) {
+          regs[ip->a].SetReal(row);
+          regs[ip[1].a].SetReal(col);
+          ip += 2;
+          NEXT();
+        }
+        goto L_IndexReg;
+      }
       case Op::IndexRead: L_IndexRead: {
         // A stored cell at indices held in locals, read in one step. A bad index, a missing
         // cell or an owner the general read handles goes the way of the parts, from the
@@ -790,6 +807,20 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         ++ip;
         NEXT();
       }
+      case Op::StoreCell: L_StoreCell:
+        // The element is written where it is stored, made first when new, in the list the
+        // general write would reach; any other owner goes the general way.
+        if (CVariableList* list = StoredList(m, *ip, ip->c, ip->b)) {
+          const bool two = ((ip->flags >> kIndexCountShift) & 3) == 2;
+          const int32_t row = two ? static_cast<int32_t>(regs[ip->d].real) : 0;
+          const int32_t col = static_cast<int32_t>(regs[ip->d + (two ? 1 : 0)].real);
+          RValue& cell = list->CellForWrite(ip->b, row, col, &ip->hint);
+          regs[0] = std::move(regs[ip->a]);
+          cell = regs[0];
+          ++ip;
+          NEXT();
+        }
+        goto L_Store;
       case Op::StoreBuiltin: L_StoreBuiltin: {
         // As Store does for a built-in variable of the running instance: no list holds it.
         const bool constant = ip->flags & kConstantValue;

@@ -35,11 +35,13 @@ enum class Op : uint8_t {
   Owner,          // r[a] must be real: it becomes the integer owner
   Index,          // r[a] must be a valid array index: it becomes that integer
   IndexReg,       // r[a] = the local in register b, which must be a valid array index, as that integer
+  IndexRegs,      // IndexReg and the one after it, on the next register, in one step
   IndexRead,      // IndexReg, with the one after it when d is 2, then the ReadVar at d, in one step; with
                   // kThenUpdate the UpdateReg after the ReadVar too, when both values are reals
   ReadVar,        // r[a] = variable b of owner (c, or r[c]) at the indices r[d], r[d+1]
   Store,          // variable b of owner (c, or r[c]) at r[d].. gets r[a] (or k[a]), combined by operator
                   // sub unless it is Assign; r[0] too
+  StoreCell,      // Store of r[a] into an element of a fixed owner's variable: an assignment by one or two indices
   StoreBuiltin,   // built-in variable b of the running instance gets r[a] (or k[a]), combined by operator
                   // sub unless it is Assign; r[0] too
   Binary,         // r[a] = r[a] sub r[b] (b may be a local's register)

@@ -39,7 +39,7 @@ class CVariableList {
       if ((row | col) == 0) return e.value;
       if (std::vector<RValue>* cells = Within(e.array, row)) {
         if (RValue* cell = Within(*cells, col)) return *cell;
-        if (static_cast<size_t>(col) == cells->size()) return cells->emplace_back();
+        if (JustPast(*cells, col)) return cells->emplace_back();
       }
     }
     return MakeCell(pos, id, row, col, hint);
@@ -86,17 +86,23 @@ class CVariableList {
     }
     return Search(id, hint);
   }
-  // Element i of v, or nullptr when v has none such (i below 0 too). Compared by address:
-  // the element's address is needed anyway, and a size would cost a division.
+  // Element i of v, or nullptr when v has none such (i below 0 too). Compared by address,
+  // as integers (an empty vector has no storage to point into): a count of elements would
+  // cost a division.
   template <class T>
   static T* Within(std::vector<T>& v, int32_t i) {
-    T* at = v.data() + static_cast<uint32_t>(i);
-    return at < v.data() + v.size() ? at : nullptr;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(v.data()) + static_cast<uint32_t>(i) * sizeof(T);
+    return at < reinterpret_cast<uintptr_t>(v.data() + v.size()) ? reinterpret_cast<T*>(at) : nullptr;
   }
   template <class T>
   static const T* Within(const std::vector<T>& v, int32_t i) {
-    const T* at = v.data() + static_cast<uint32_t>(i);
-    return at < v.data() + v.size() ? at : nullptr;
+    return Within(const_cast<std::vector<T>&>(v), i);
+  }
+  // Whether index i is the one just past v's end.
+  template <class T>
+  static bool JustPast(const std::vector<T>& v, int32_t i) {
+    return reinterpret_cast<uintptr_t>(v.data()) + static_cast<uint32_t>(i) * sizeof(T) ==
+           reinterpret_cast<uintptr_t>(v.data() + v.size());
   }
   int32_t Search(int32_t id, int32_t* hint) const;
   // CellForWrite's other cases, given where it found the variable (-1: nowhere): a new

@@ -415,6 +415,19 @@ TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
       "var i, j; i = 2; j = 1; global.g[2, 1] = 3; other.k[2, 1] = 4; b = global.g[i, j] + other.k[i, j]",
       "var i, j, l; i = 1; j = 2; l[1, 2] = 6; l[0] = 1; b = l[i, j] + l[j - i - 1]; c = l[j, i]",
       "var i, j; i = 1; j = 1; k[1, 1] = 'text'; b = k[i, j] + k[j, i]; c = (100002).k[i, j]",
+      // Elements given values at two local indices, for each owner, and each index that
+      // fails, first or second, with the value's own failure after them.
+      "var i, j; for (i = 0; i < 2; i += 1) for (j = 0; j < 2; j += 1) { g[i, j] = i * 2 + j; "
+      "global.k[j, i] = i; other.h[i, j] = j; alarm[j] = 3; l[i, j] = 'a' + string(j) } "
+      "b = g[1, 1] + global.k[1, 1] + other.h[1, 0] + alarm[1]; c = l[1, 0] + l[0, 1]",
+      "var i, j; i = 1.5; j = 2.5; b[i, j] = 7; c = b[2, 2]; i = 31999.4; b[j, i] = 3; d = b[2, 31999]; "
+      "i = 31999.5; b[j, i] = 1",
+      "var i, j; i = 1; j = -1; b[i, j] = 5",
+      "var i, j; i = 'x'; j = 2; b[i, j] = 5",
+      "var i, j; i = 2; j = 'q'; s = 'x'; b[i, j] = 5 + s",
+      "var i, j; i = 2; j = 3; s = 'x'; b[i, j] = 5 + s",
+      "var i, j; i = 1; b[i, j] = 5",
+      "var i; i = 2; a[i] = 'x'; a[i] += 'y'; a[i] = a[i] + 'z'; i = 0; a[i] = 'p'; a[i] = 'qq'; b = a[i] + a[2]",
       // An element read at local indices straight into a compound assignment of a local,
       // and each way it goes the long way: text on either side, a failing operator, an
       // unset total, every operator.
