@@ -33,16 +33,16 @@ class CVariableList {
   // give them), made with its variable and the cells before it when missing.
   RValue& CellForWrite(int32_t id, int32_t row, int32_t col, int32_t* hint = nullptr) {
     // An existing cell, or the next one of a row filled in order, without a call.
-    const int32_t pos = FindEntry(id, hint);
-    if (pos >= 0) {
-      RVariable& e = entries_[static_cast<size_t>(pos)];
+    RVariable* found = const_cast<RVariable*>(EntryOf(id, hint));
+    if (found) {
+      RVariable& e = *found;
       if ((row | col) == 0) return e.value;
       if (std::vector<RValue>* cells = Within(e.array, row)) {
         if (RValue* cell = Within(*cells, col)) return *cell;
         if (JustPast(*cells, col)) return cells->emplace_back();
       }
     }
-    return MakeCell(pos, id, row, col, hint);
+    return MakeCell(found ? static_cast<int32_t>(found - entries_.data()) : -1, id, row, col, hint);
   }
   bool GetValue(int32_t id, int32_t index, RValue& out, int32_t* hint = nullptr) const;
   void Declare(int32_t id);
@@ -64,9 +64,9 @@ class CVariableList {
   }
   // The same by row and column (each below kArrayRowLength), as two indices give them.
   const RValue* FindCell(int32_t id, int32_t row, int32_t col, int32_t* hint = nullptr) const {
-    const int32_t pos = FindEntry(id, hint);
-    if (pos < 0) return nullptr;
-    const RVariable& e = entries_[static_cast<size_t>(pos)];
+    const RVariable* found = EntryOf(id, hint);
+    if (!found) return nullptr;
+    const RVariable& e = *found;
     if ((row | col) == 0) return &e.value;
     const std::vector<RValue>* cells = Within(e.array, row);
     return cells ? Within(*cells, col) : nullptr;
@@ -76,6 +76,16 @@ class CVariableList {
   }
 
  private:
+  // The entry FindEntry finds, or nullptr; the one at the hint without a position computed
+  // twice.
+  const RVariable* EntryOf(int32_t id, int32_t* hint) const {
+    if (hint) {
+      const RVariable* e = Within(entries_, *hint);
+      if (e && e->id == id && !duplicates_) return e;
+    }
+    const int32_t pos = Search(id, hint);
+    return pos < 0 ? nullptr : &entries_[static_cast<size_t>(pos)];
+  }
   int32_t FindEntry(int32_t id, int32_t* hint) const {
     // Ids are unique unless a loaded stream repeated one; only then can a hint that
     // matches the id name an older entry than the one a search finds.
