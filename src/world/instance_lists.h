@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -93,8 +94,11 @@ class InstanceLists {
  private:
   std::vector<std::unique_ptr<CInstance>> owned_;
   std::vector<CInstance*> all_;
-  std::vector<std::vector<CInstance*>> byObject_;
-  std::vector<std::vector<CInstance*>> exact_;
+  // Per object (and per ancestor): passes and with statements walk these while code
+  // they run makes instances of objects with no list yet, so a list must stay where it
+  // is when more are added after it.
+  std::deque<std::vector<CInstance*>> byObject_;
+  std::deque<std::vector<CInstance*>> exact_;
   std::vector<CInstance*> deactivated_;
   void AddToObjectLists(CInstance* inst);
   // Brings the list up to date with sprite changes and, in checked builds, makes sure
