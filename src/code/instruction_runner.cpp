@@ -1279,4 +1279,57 @@ bool ExecuteCodeReported(CInstance* self, CInstance* other, const CCode* code, R
   return false;
 }
 
+void InstanceCodeRunner::Run(CInstance* self, const CCode* code) {
+  const CompiledCode& compiled = code->Instructions();
+  // Code that is not plainly compiled, a constant, a missing instance and with
+  // statements (whose states sit on a stack of their own) go the general way.
+  if (!code->Compiled() || code->Kind() == 3 || !self || compiled.withDepth > 0) {
+    RValue unused;
+    ExecuteCodeReported(self, self, code, unused);
+    return;
+  }
+  const size_t registers = static_cast<size_t>(compiled.registers);
+  if (registers > held_) {
+    // Nothing runs above the held registers between two runs: they are given back and
+    // taken anew, more of them, at the same place.
+    LetGo();
+    RegisterStack::Mark mark;
+    regs_ = registerStack.Acquire(registers, mark);
+    held_ = registers;
+    markChunk_ = mark.chunk;
+    markTop_ = mark.top;
+    errorFlag_ = &CodeErrorFlag();
+  }
+  *errorFlag_ = false;
+  CVariableList* variables = &Instances().variables(self);
+  Machine m;
+  m.self = self;
+  m.other = self;
+  m.selfVariables = variables;
+  m.otherVariables = variables;
+  RValue* regs = regs_;
+  // As freshly taken registers: locals unset, the result a real 0 (no register holds
+  // text between runs).
+  const size_t locals = static_cast<size_t>(compiled.locals);
+  for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
+  regs[0].kind = ValueKind::Real;
+  regs[0].real = 0;
+  const bool ok = Dispatch(code, &compiled, m, regs, 0);
+  for (size_t i = 1; i <= locals; ++i) regs[i].kind = ValueKind::Real;
+  for (size_t i = 0; i < registers; ++i) {
+    if (!regs[i].string.empty()) regs[i].string = RString();
+  }
+  if (!ok) {
+    ReportRunError(ErrorText(), false);
+    *errorFlag_ = false;
+  }
+}
+
+void InstanceCodeRunner::LetGo() {
+  if (!regs_) return;
+  registerStack.Release(regs_, held_, RegisterStack::Mark{markChunk_, markTop_});
+  regs_ = nullptr;
+  held_ = 0;
+}
+
 }  // namespace hearth

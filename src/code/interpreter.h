@@ -1,6 +1,7 @@
 #pragma once
 // Running compiled code for a self and an other instance.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "code/code.h"
@@ -21,6 +22,29 @@ bool ExecuteCode(CInstance* self, CInstance* other, const CCode* code, RValue& r
 bool ExecuteCodeReported(CInstance* self, CInstance* other, const CCode* code, RValue& result);
 // A failure makes the result the string "ERROR"; nothing is shown.
 bool ExecuteCodeValue(CInstance* self, CInstance* other, const CCode* code, RValue& result);
+
+// Runs code for instance after instance, each its own self and other, as
+// ExecuteCodeReported does with the value left unused (an event pass). What does not
+// depend on the instance is found once and the registers are held from one run to the
+// next, so a run costs little more than the code. Runs must not overlap, and the runner
+// must go before any execution under way when it was made ends.
+class InstanceCodeRunner {
+ public:
+  InstanceCodeRunner() = default;
+  InstanceCodeRunner(const InstanceCodeRunner&) = delete;
+  InstanceCodeRunner& operator=(const InstanceCodeRunner&) = delete;
+  ~InstanceCodeRunner() { LetGo(); }
+
+  void Run(CInstance* self, const CCode* code);
+
+ private:
+  void LetGo();
+
+  RValue* regs_ = nullptr;
+  size_t held_ = 0;
+  size_t markChunk_ = 0, markTop_ = 0;  // where the registers were taken
+  bool* errorFlag_ = nullptr;
+};
 
 // Bounds the work of executions (fuzzing uses it): every loop pass and every call
 // costs one step; when none are left the running code fails. Negative: no bound.

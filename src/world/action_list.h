@@ -65,6 +65,17 @@ inline void RunSingleCodeAction(CInstance* self, CInstance* other, CEvent& event
   if (event.Count() > 1) ExecuteActionsFrom(self, other, event, 1);
 }
 
+// The same for the instance as its own other, its code run by the runner of an event pass.
+inline void RunSingleCodeAction(CInstance* self, CEvent& event, EventContext& context, bool& relative,
+                                InstanceCodeRunner& runner) {
+  const CAction& action = event.actions[0];
+  context.actionIndex = 0;
+  WithActionRelative(relative, action, [&] {
+    if (action.code) runner.Run(self, action.code.get());
+  });
+  if (event.Count() > 1) ExecuteActionsFrom(self, self, event, 1);
+}
+
 // Runs the library initialization code once per game start.
 bool RunLibraryInitCode();
 

@@ -68,6 +68,7 @@ void DispatchEvent(int32_t type, int32_t number) {
   bool& relative = ActionRelative();
   const EventContext saved = context;
   RunningActionList running;
+  InstanceCodeRunner runner;
   for (int32_t object : EventObjects(type, number)) {
     const auto& list = RoomInstances().OfExactObject(object);
     const size_t count = list.size();
@@ -83,7 +84,7 @@ void DispatchEvent(int32_t type, int32_t number) {
       context.eventType = type;
       context.eventNumber = number;
       if (IsSingleCodeAction(*found.event)) {
-        RunSingleCodeAction(inst, inst, *found.event, context, relative);
+        RunSingleCodeAction(inst, *found.event, context, relative, runner);
       } else {
         ExecuteActionList(inst, inst, *found.event);
       }
