@@ -226,10 +226,6 @@ inline bool GlobalVarAt(const Instruction& in) {
   }
   if (owner == kOwnerLocal) return m.locals ? &*m.locals : nullptr;
   switch (owner) {
-    case kOwnerLocal: return m.locals ? &*m.locals : nullptr;
-    case kOwnerUnwritten:
-      if (id <= kLastBuiltinInstanceId) return nullptr;
-      return GlobalVarAt(in) ? &GlobalVariables() : m.selfVariables;
     case kOwnerSelf: return id > kLastBuiltinInstanceId ? m.selfVariables : nullptr;
     case kOwnerOther: return id > kLastBuiltinInstanceId ? m.otherVariables : nullptr;
     case kOwnerGlobal: return &GlobalVariables();

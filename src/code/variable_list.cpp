@@ -110,7 +110,7 @@ bool CVariableList::GetValue(int32_t id, int32_t index, RValue& out, int32_t* hi
 }
 
 void CVariableList::Declare(int32_t id) {
-  if (FindEntry(id, nullptr) < 0) Append(id);
+  if (!EntryOf(id, nullptr)) Append(id);
 }
 
 void CVariableList::SaveToStream(CStream& s) const {

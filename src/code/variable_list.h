@@ -76,8 +76,9 @@ class CVariableList {
   }
 
  private:
-  // The entry FindEntry finds, or nullptr; the one at the hint without a position computed
-  // twice.
+  // The entry of the id, or nullptr. Ids are unique unless a loaded stream repeated one;
+  // only then can a hint that matches the id name an older entry than the one a search
+  // finds. A hint of -1 (none yet) is out of range as an unsigned position.
   const RVariable* EntryOf(int32_t id, int32_t* hint) const {
     if (hint) {
       const RVariable* e = Within(entries_, *hint);
@@ -85,16 +86,6 @@ class CVariableList {
     }
     const int32_t pos = Search(id, hint);
     return pos < 0 ? nullptr : &entries_[static_cast<size_t>(pos)];
-  }
-  int32_t FindEntry(int32_t id, int32_t* hint) const {
-    // Ids are unique unless a loaded stream repeated one; only then can a hint that
-    // matches the id name an older entry than the one a search finds.
-    // A hint of -1 (none yet) is out of range as an unsigned position.
-    if (hint) {
-      const RVariable* e = Within(entries_, *hint);
-      if (e && e->id == id && !duplicates_) return *hint;
-    }
-    return Search(id, hint);
   }
   // Element i of v, or nullptr when v has none such (i below 0 too). Compared by address,
   // as integers (an empty vector has no storage to point into): a count of elements would
