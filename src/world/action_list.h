@@ -52,28 +52,31 @@ inline bool IsSingleCodeAction(const CEvent& event) {
 void ExecuteActionsFrom(CInstance* self, CInstance* other, CEvent& event, int32_t i);
 // Runs such a list as ExecuteActionList would, for a caller that has marked an action
 // list running, found no room change pending and read ActionRelative() and the event
-// context (once for many instances). Inline: it runs once per instance of a pass.
-inline void RunSingleCodeAction(CInstance* self, CInstance* other, CEvent& event, EventContext& context,
-                                bool& relative) {
+// context (once for many instances); execute(code) runs the action's code. Inline: it
+// runs once per instance of a pass.
+template <class Execute>
+inline void RunSingleCodeActionBy(CInstance* self, CInstance* other, CEvent& event, EventContext& context,
+                                  bool& relative, Execute&& execute) {
   const CAction& action = event.actions[0];
   context.actionIndex = 0;
-  RValue result;
   WithActionRelative(relative, action, [&] {
-    if (action.code) ExecuteCodeReported(self, other, action.code.get(), result);
+    if (action.code) execute(action.code.get());
   });
   // Actions the code added to its own list run after it, as the walk would run them.
   if (event.Count() > 1) ExecuteActionsFrom(self, other, event, 1);
 }
 
+inline void RunSingleCodeAction(CInstance* self, CInstance* other, CEvent& event, EventContext& context,
+                                bool& relative) {
+  RValue result;
+  RunSingleCodeActionBy(self, other, event, context, relative,
+                        [&](const CCode* code) { ExecuteCodeReported(self, other, code, result); });
+}
+
 // The same for the instance as its own other, its code run by the runner of an event pass.
 inline void RunSingleCodeAction(CInstance* self, CEvent& event, EventContext& context, bool& relative,
                                 InstanceCodeRunner& runner) {
-  const CAction& action = event.actions[0];
-  context.actionIndex = 0;
-  WithActionRelative(relative, action, [&] {
-    if (action.code) runner.Run(self, action.code.get());
-  });
-  if (event.Count() > 1) ExecuteActionsFrom(self, self, event, 1);
+  RunSingleCodeActionBy(self, self, event, context, relative, [&](const CCode* code) { runner.Run(self, code); });
 }
 
 // Runs the library initialization code once per game start.
