@@ -1,0 +1,1 @@
+global.n = 0; alarm[0] = 1

@@ -1,0 +1,1 @@
+y += 1; if (y > 50) instance_change(conductor, false)

@@ -1,0 +1,1 @@
+instance_create(x, y, painter); instance_change(seeder, true)

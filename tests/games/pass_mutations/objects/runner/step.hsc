@@ -1,0 +1,1 @@
+x += 1; if (instance_number(runner) > 40) instance_destroy()
