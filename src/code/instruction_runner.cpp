@@ -691,13 +691,9 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
             if (const CVariableList* list = StoredList(m, read, read.c, read.b)) {
               if (const RValue* v =
                       list->FindCell(read.b, static_cast<int32_t>(row), static_cast<int32_t>(col), &read.hint)) {
-                if (ip->d == 2) {
-                  regs[ip->a].SetReal(row);
-                  regs[ip[1].a].SetReal(col);
-                } else {
-                  regs[ip->a].SetReal(col);
-                }
-                regs[read.a] = *v;
+                // The index registers are temporaries only the skipped ReadVar reads, and
+                // the element's register one only the UpdateReg reads: neither is written
+                // when nothing reads it.
                 if (ip->flags & kThenUpdate) {
                   // The element combined into a local by the UpdateReg after the read.
                   const Instruction& update = ip[ip->d + 1];
@@ -708,6 +704,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
                     NEXT();
                   }
                 }
+                regs[read.a] = *v;
                 ip += ip->d + 1;
                 NEXT();
               }
