@@ -526,7 +526,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           const Instruction& test = ip[1];
           const RValue& r = (test.flags & kConstantRight) ? constants[test.b] : regs[test.b];
           if (v.IsReal() && r.IsReal()) {
-            regs[ip->a] = v;
+            // The test's left register is a temporary only the test reads: not written.
             const bool holds = detail::CompareResult(test.sub, v.real - r.real) > 0.5;
             ++ip;  // on to the test, which the branch completes
             BRANCH((ip->flags & kJumpWhenHolds) ? holds : !holds, ip->c);
