@@ -45,10 +45,13 @@ class RegisterStack {
   }
 
   // Strings left in registers are let go so that no text outlives its use.
-  [[gnu::always_inline]] void Release(RValue* regs, size_t n, const Mark& mark) {
+  [[gnu::always_inline]] static void LetGoOfText(RValue* regs, size_t n) {
     for (size_t i = 0; i < n; ++i) {
       if (!regs[i].string.empty()) regs[i].string = RString();
     }
+  }
+  [[gnu::always_inline]] void Release(RValue* regs, size_t n, const Mark& mark) {
+    LetGoOfText(regs, n);
     if (mark.chunk != current_) [[unlikely]] Use(mark.chunk);
     top_ = mark.top;
   }
@@ -297,6 +300,17 @@ const char* ConditionMessage(int16_t choice) {
 using ArgumentSlots = std::array<RValue, kMaxFunctionArguments>;
 static_assert(sizeof(ArgumentSlots) == sizeof(RValue) * kMaxFunctionArguments);
 
+// The var locals start an execution unset; registers given back hold only the two kinds
+// of value, as later executions expect.
+[[gnu::always_inline]] inline void UnsetLocals(const CompiledCode& compiled, RValue* regs) {
+  const size_t locals = static_cast<size_t>(compiled.locals);
+  for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
+}
+[[gnu::always_inline]] inline void ResetLocals(const CompiledCode& compiled, RValue* regs) {
+  const size_t locals = static_cast<size_t>(compiled.locals);
+  for (size_t i = 1; i <= locals; ++i) regs[i].kind = ValueKind::Real;
+}
+
 // The registers and with states one execution of compiled code needs, taken on top of
 // those of the executions under way; its locals start unset, register 0 is the caller's
 // to set.
@@ -309,17 +323,14 @@ static_assert(sizeof(ArgumentSlots) == sizeof(RValue) * kMaxFunctionArguments);
     withBase = withStack.size();
     withStack.resize(withBase + static_cast<size_t>(compiled.withDepth));
   }
-  const size_t locals = static_cast<size_t>(compiled.locals);
-  for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
+  UnsetLocals(compiled, regs);
   return regs;
 }
 
 // Gives back what TakeRegisters took (register 0 is left to the caller to move out first).
 [[gnu::always_inline]] inline void GiveBackRegisters(const CompiledCode& compiled, RValue* regs,
                                                      const RegisterStack::Mark& mark, size_t withBase) {
-  const size_t locals = static_cast<size_t>(compiled.locals);
-  // Registers are shared with later executions, which expect only the two kinds.
-  for (size_t i = 1; i <= locals; ++i) regs[i].kind = ValueKind::Real;
+  ResetLocals(compiled, regs);
   if (compiled.withDepth > 0) withStack.resize(withBase);
   registerStack.Release(regs, static_cast<size_t>(compiled.registers), mark);
 }
@@ -804,10 +815,8 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         // The element is written where it is stored, made first when new, in the list the
         // general write would reach; any other owner goes the general way.
         if (CVariableList* list = StoredList(m, *ip, ip->c, ip->b)) {
-          const bool two = ((ip->flags >> kIndexCountShift) & 3) == 2;
-          const int32_t row = two ? static_cast<int32_t>(regs[ip->d].real) : 0;
-          const int32_t col = static_cast<int32_t>(regs[ip->d + (two ? 1 : 0)].real);
-          RValue& cell = list->CellForWrite(ip->b, row, col, &ip->hint);
+          const Cell at = CellOf(*ip, regs);
+          RValue& cell = list->CellForWrite(ip->b, at.row, at.col, &ip->hint);
           regs[0] = std::move(regs[ip->a]);
           cell = regs[0];
           ++ip;
@@ -1273,14 +1282,14 @@ bool ExecuteCodeReported(CInstance* self, CInstance* other, const CCode* code, R
 }
 
 void InstanceCodeRunner::Run(CInstance* self, const CCode* code) {
-  const CompiledCode& compiled = code->Instructions();
   // Code that is not plainly compiled, a constant, a missing instance and with
   // statements (whose states sit on a stack of their own) go the general way.
-  if (!code->Compiled() || code->Kind() == 3 || !self || compiled.withDepth > 0) {
+  if (!code->Compiled() || code->Kind() == 3 || !self || code->Instructions().withDepth > 0) {
     RValue unused;
     ExecuteCodeReported(self, self, code, unused);
     return;
   }
+  const CompiledCode& compiled = code->Instructions();
   const size_t registers = static_cast<size_t>(compiled.registers);
   if (registers > held_) {
     // Nothing runs above the held registers between two runs: they are given back and
@@ -1303,15 +1312,12 @@ void InstanceCodeRunner::Run(CInstance* self, const CCode* code) {
   RValue* regs = regs_;
   // As freshly taken registers: locals unset, the result a real 0 (no register holds
   // text between runs).
-  const size_t locals = static_cast<size_t>(compiled.locals);
-  for (size_t i = 1; i <= locals; ++i) regs[i].kind = kUnsetLocal;
+  UnsetLocals(compiled, regs);
   regs[0].kind = ValueKind::Real;
   regs[0].real = 0;
   const bool ok = Dispatch(code, &compiled, m, regs, 0);
-  for (size_t i = 1; i <= locals; ++i) regs[i].kind = ValueKind::Real;
-  for (size_t i = 0; i < registers; ++i) {
-    if (!regs[i].string.empty()) regs[i].string = RString();
-  }
+  ResetLocals(compiled, regs);
+  RegisterStack::LetGoOfText(regs, registers);
   if (!ok) {
     ReportRunError(ErrorText(), false);
     *errorFlag_ = false;
