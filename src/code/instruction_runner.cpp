@@ -375,7 +375,8 @@ static_assert(sizeof(ArgumentSlots) == sizeof(RValue) * kMaxFunctionArguments);
   return true;
 }
 
-bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValue* regs, size_t withBase) {
+bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValue* regs, size_t withBase,
+              size_t entry = 0) {
   const size_t entryDepth = scriptDepth;
   std::vector<WithState>& withs = withStack;
   const Instruction* program = compiled->code.data();
@@ -436,7 +437,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       &&L_Fail,
       &&L_Exit};
   static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == static_cast<size_t>(Op::Exit) + 1);
-  const Instruction* ip = program;
+  const Instruction* ip = program + entry;
 // The instruction under way is ip; its index, for its text position, is PC().
 #define NEXT() goto* kHandlers[static_cast<size_t>(ip->op)]
 #define PC() static_cast<size_t>(ip - program)
@@ -1281,16 +1282,16 @@ bool ExecuteCodeReported(CInstance* self, CInstance* other, const CCode* code, R
   return false;
 }
 
-void InstanceCodeRunner::Run(CInstance* self, const CCode* code) {
-  // Code that is not plainly compiled, a constant, a missing instance and with
-  // statements (whose states sit on a stack of their own) go the general way.
-  if (!code->Compiled() || code->Kind() == 3 || !self || code->Instructions().withDepth > 0) {
-    RValue unused;
-    ExecuteCodeReported(self, self, code, unused);
-    return;
-  }
-  const CompiledCode& compiled = code->Instructions();
-  const size_t registers = static_cast<size_t>(compiled.registers);
+void InstanceCodeRunner::RunGeneral(CInstance* self, const CCode* code) {
+  RValue unused;
+  ExecuteCodeReported(self, self, code, unused);
+}
+
+bool InstanceCodeRunner::Prepare(const CCode* code) {
+  // Code that is not plainly compiled, a constant and with statements (whose states sit
+  // on a stack of their own) go the general way.
+  if (!code->Compiled() || code->Kind() == 3 || code->Instructions().withDepth > 0) return false;
+  const size_t registers = static_cast<size_t>(code->Instructions().registers);
   if (registers > held_) {
     // Nothing runs above the held registers between two runs: they are given back and
     // taken anew, more of them, at the same place.
@@ -1302,8 +1303,14 @@ void InstanceCodeRunner::Run(CInstance* self, const CCode* code) {
     markTop_ = mark.top;
     errorFlag_ = &CodeErrorFlag();
   }
+  return true;
+}
+
+void InstanceCodeRunner::RunPrepared(CInstance* self, const CCode* code, CVariableList* variables) {
+  const CompiledCode& compiled = code->Instructions();
+  const size_t registers = static_cast<size_t>(compiled.registers);
   *errorFlag_ = false;
-  CVariableList* variables = &Instances().variables(self);
+  if (!variables) variables = &Instances().variables(self);
   Machine m;
   m.self = self;
   m.other = self;
@@ -1315,7 +1322,10 @@ void InstanceCodeRunner::Run(CInstance* self, const CCode* code) {
   UnsetLocals(compiled, regs);
   regs[0].kind = ValueKind::Real;
   regs[0].real = 0;
-  const bool ok = Dispatch(code, &compiled, m, regs, 0);
+  // The code's opening stack check would look at a frame a little below this one: well
+  // away from the end of the stack it cannot fail and is passed over.
+  const size_t entry = StackNearlyExhausted(kStackCheckMargin) ? 0 : static_cast<size_t>(compiled.callEntry);
+  const bool ok = Dispatch(code, &compiled, m, regs, 0, entry);
   ResetLocals(compiled, regs);
   RegisterStack::LetGoOfText(regs, registers);
   if (!ok) {

@@ -9,6 +9,7 @@
 namespace hearth {
 
 class CInstance;
+class CVariableList;
 
 // Status of every statement and expression routine.
 inline constexpr int kStatusNormal = 0;
@@ -35,9 +36,23 @@ class InstanceCodeRunner {
   InstanceCodeRunner& operator=(const InstanceCodeRunner&) = delete;
   ~InstanceCodeRunner() { LetGo(); }
 
-  void Run(CInstance* self, const CCode* code);
+  void Run(CInstance* self, const CCode* code) {
+    if (self && Prepare(code)) {
+      RunPrepared(self, code, nullptr);
+    } else {
+      RunGeneral(self, code);
+    }
+  }
+
+  // A pass that runs one piece of code for many instances asks once whether RunPrepared
+  // takes it (plainly compiled, not a constant, no with statement); the registers it
+  // needs are then held.
+  bool Prepare(const CCode* code);
+  // Runs prepared code for self; variables, when known to the caller, are self's own.
+  void RunPrepared(CInstance* self, const CCode* code, CVariableList* variables);
 
  private:
+  void RunGeneral(CInstance* self, const CCode* code);
   void LetGo();
 
   RValue* regs_ = nullptr;

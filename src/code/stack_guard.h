@@ -13,11 +13,15 @@ extern __thread uintptr_t stackLimit;
 uintptr_t ComputeStackLimit();
 }  // namespace detail
 
-inline bool StackNearlyExhausted() {
+// More room than the frames of a few calls can take, sanitizers' included.
+inline constexpr uintptr_t kStackCheckMargin = uintptr_t{64} << 10;
+
+// With a margin: whether a check made a few calls deeper might fail.
+inline bool StackNearlyExhausted(uintptr_t margin = 0) {
   uintptr_t limit = detail::stackLimit;
   if (limit == 0) limit = detail::stackLimit = detail::ComputeStackLimit();
   // The frame address is the real machine stack even when a sanitizer moves locals.
-  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < limit;
+  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < limit + margin;
 }
 
 }  // namespace hearth

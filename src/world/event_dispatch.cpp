@@ -71,12 +71,39 @@ void DispatchEvent(int32_t type, int32_t number) {
   InstanceCodeRunner runner;
   for (int32_t object : EventObjects(type, number)) {
     const auto& list = RoomInstances().OfExactObject(object);
+    // What the list's own object runs, worked out once for the list while objects stay as
+    // they are (every change to events or parents makes a new generation): when it is
+    // one plain code action the runner takes, each instance just runs that code.
+    const FoundEvent own = handlers.For(object);
+    const uint64_t generation = ObjectsGeneration();
+    const CCode* plain = nullptr;
+    bool plainRelative = false;
+    if (own.event && IsSingleCodeAction(*own.event)) {
+      const CAction& action = own.event->actions[0];
+      if (action.code && runner.Prepare(action.code.get())) {
+        plain = action.code.get();
+        plainRelative = action.mayBeRelative && action.relative;
+      }
+    }
     const size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
       CInstance* inst = list[i];
       // Nothing runs once a room change is pending.
       if (game.NewRoomRequest != kNoRequest) break;
       if (inst->destroyed) continue;
+      if (plain && inst->object_index == object && ObjectsGeneration() == generation) [[likely]] {
+        // As RunSingleCodeAction runs it.
+        context.objectIndex = own.owner;
+        context.eventType = type;
+        context.eventNumber = number;
+        context.actionIndex = 0;
+        const bool saved = relative;
+        relative = plainRelative;
+        runner.RunPrepared(inst, plain, &inst->localVariables);
+        relative = saved;
+        if (own.event->Count() > 1) ExecuteActionsFrom(inst, inst, *own.event, 1);
+        continue;
+      }
       // An instance changed into another object in this pass runs that object's event.
       const FoundEvent found = handlers.For(inst->object_index);
       if (!found.event) continue;
