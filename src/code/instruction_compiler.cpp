@@ -206,6 +206,12 @@ class InstructionCompiler {
             in.op = Op::StoreCell;
           }
           break;
+        case Op::ReadBuiltin:
+          // A built-in variable tested against a value.
+          if (in.e >= 0 && next.op == Op::CompareJump && !(next.flags & kLocalLeft) && next.a == in.a) {
+            in.flags |= kThenCompare;
+          }
+          break;
         case Op::ReadArgument:
           // A script's argument as the left operand of arithmetic or of a test.
           if ((next.op == Op::Binary || next.op == Op::BinaryK) && next.a == in.a) {
@@ -371,6 +377,7 @@ class InstructionCompiler {
         in.a = dst;
         in.b = node.index;
         in.c = node.owner;
+        if (op == Op::ReadBuiltin) in.e = RealFieldOf(node.index);
         break;
       }
       case tok::Variable: {
@@ -478,7 +485,15 @@ class InstructionCompiler {
     in.d = p.indexRegister;
     in.flags = flags;
     in.sub = static_cast<int16_t>(node.index == tok::Assign ? node.index : CompoundOperator(node.index));
+    if (builtin) in.e = RealFieldOf(var.index);
     next_ = saved;
+  }
+
+  // Where the real a built-in variable gives lies in an instance, or -1: the table is
+  // complete before any code is compiled.
+  static int32_t RealFieldOf(int32_t id) {
+    const BuiltinVariable* v = FindBuiltin(id);
+    return v ? v->realField : -1;
   }
 
   // Ids below the first user variable's are built-in and never globalvar-marked.

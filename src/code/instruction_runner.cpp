@@ -176,6 +176,11 @@ inline void FreshTemporary(RValue* regs, int32_t r) {
 
 using Machine = VariableScope;
 
+// The real of a built-in variable that lies at that place in an instance.
+[[gnu::always_inline]] inline double BuiltinField(const CInstance* self, int32_t field) {
+  return *reinterpret_cast<const double*>(reinterpret_cast<const char*>(self) + field);
+}
+
 // Reads with the unknown-variable message placed at position.
 bool ReadChecked(const CCode* code, Machine& m, const Target& t, RValue& out, int32_t position, int32_t* hint) {
   if (ReadTarget(m, t, out, hint)) return true;
@@ -476,8 +481,26 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       }
       case Op::ReadBuiltin: L_ReadBuiltin: {
         // A built-in variable of the running instance (ids below 100000 are never
-        // globalvar-marked; ReadFixed has every other one): its read handler directly.
+        // globalvar-marked; ReadFixed has every other one): its field or its read handler
+        // directly.
         RValue& out = regs[ip->a];
+        if (ip->e >= 0 && m.self) [[likely]] {
+          const double v = BuiltinField(m.self, ip->e);
+          if (ip->flags & kThenCompare) {
+            const Instruction& test = ip[1];
+            const RValue& r = (test.flags & kConstantRight) ? constants[test.b] : regs[test.b];
+            if (r.IsReal()) {
+              // The test's left register is a temporary only the test reads: not written.
+              const bool holds = detail::CompareResult(test.sub, v - r.real) > 0.5;
+              ++ip;  // on to the test, which the branch completes
+              BRANCH((ip->flags & kJumpWhenHolds) ? holds : !holds, ip->c);
+            }
+          }
+          FreshTemporary(regs, ip->a);
+          out.SetReal(v);
+          ++ip;
+          NEXT();
+        }
         FreshTemporary(regs, ip->a);
         if (GetBuiltinVariable(m.self, ip->b, 0, out)) {
           ++ip;
@@ -836,7 +859,9 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           }
         } else {
           const int32_t op = ip->sub;
-          if (!GetBuiltinVariable(m.self, ip->b, 0, regs[0]) &&
+          if (ip->e >= 0 && m.self) [[likely]] {
+            regs[0].SetReal(BuiltinField(m.self, ip->e));
+          } else if (!GetBuiltinVariable(m.self, ip->b, 0, regs[0]) &&
               !ReadChecked(code, m, Target{ip->c, ip->b, 0}, regs[0], compiled->positions[PC()], &ip->hint)) {
             goto failed;
           }

@@ -19,7 +19,9 @@ struct RToken;
 enum class Op : uint8_t {
   Const,          // r[a] = k[b]
   ReadFixed,      // r[a] = variable b of the fixed owner c
-  ReadBuiltin,    // r[a] = built-in variable b of the running instance (owner c: unwritten or self)
+  ReadBuiltin,    // r[a] = built-in variable b of the running instance (owner c: unwritten or self); e: where
+                  // in an instance the real it gives lies, or -1. With kThenCompare the CompareJump after it
+                  // on register a too, in one step
   ReadLocal,      // r[a] = the var local b
   ReadReg,        // r[a] = the var local held in register b
   ReadRegBinary,  // ReadReg, then the Binary or BinaryK after it on register a, in one step
@@ -43,7 +45,7 @@ enum class Op : uint8_t {
                   // sub unless it is Assign; r[0] too
   StoreCell,      // Store of r[a] into an element of a fixed owner's variable: an assignment by one or two indices
   StoreBuiltin,   // built-in variable b of the running instance gets r[a] (or k[a]), combined by operator
-                  // sub unless it is Assign; r[0] too
+                  // sub unless it is Assign; r[0] too. e as for ReadBuiltin
   Binary,         // r[a] = r[a] sub r[b] (b may be a local's register)
   BinaryK,        // r[a] = r[a] sub k[b]
   Unary,          // r[a] = sub r[a]
@@ -83,6 +85,8 @@ inline constexpr uint8_t kLocalLeft = 4;
 inline constexpr uint8_t kLocalRight = 16;
 // IndexRead: the element read is the value of the UpdateReg after the ReadVar.
 inline constexpr uint8_t kThenUpdate = 64;
+// ReadBuiltin: the value read is tested by the CompareJump after it.
+inline constexpr uint8_t kThenCompare = 64;
 // Jumps of CompareJump, LoopTrue, UntilFalse and RepeatNext that land on a Step: the jump
 // spends the step itself and goes on past it.
 inline constexpr uint8_t kStepAtTarget = 32;

@@ -28,17 +28,6 @@ int FrameCountOf(int32_t sprite) {
 
 }  // namespace
 
-void CInstance::SetPosition(double newX, double newY) {
-  if (newX == x && newY == y) return;
-  x = newX;
-  y = newY;
-  // Code moves most instances every step; their boxes are mostly out of date already,
-  // and then there is nothing to mark.
-  if (BoxChangeLog || staleBox_ < 0) UpdateBoundingBox();
-  // A position that is not a number is motion work (the move rewrites it).
-  if (newX != newX || newY != newY) NoteStepWork(*this);
-}
-
 void CInstance::SetSpriteIndex(int32_t sprite) {
   sprite_index = sprite;
   if (std::floor(image_index) >= FrameCountOf(sprite)) image_index = 0;

@@ -138,6 +138,20 @@ uint64_t SpriteChanges();
 // spatial index over boxes can follow the instances that moved.
 inline std::vector<CInstance*>* BoxChangeLog = nullptr;
 
+void NoteStepWork(CInstance& instance);
+
+// Inline: code moves most instances every step.
+inline void CInstance::SetPosition(double newX, double newY) {
+  if (newX == x && newY == y) return;
+  x = newX;
+  y = newY;
+  // Code moves most instances every step; their boxes are mostly out of date already,
+  // and then there is nothing to mark.
+  if (BoxChangeLog || staleBox_ < 0) UpdateBoundingBox();
+  // A position that is not a number is motion work (the move rewrites it).
+  if (newX != newX || newY != newY) NoteStepWork(*this);
+}
+
 // Sets the object and, when it exists, the sprite, mask, depth, solid, visible and
 // persistent defaults from it, then the bounding box.
 void SetInstanceObject(CInstance& instance, int32_t object);

@@ -245,6 +245,12 @@ TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
       "a = (100009).z",
       "(100009).z = 1; a = 1",
       "x = 5; y += 2; a = x + y; speed = 'fast'",
+      // Built-ins read, tested and changed in place: against reals, locals set and unset, text.
+      "x = 3; if (x > 2) a = 1; if (x < 2) b = 1; if (x == 3) c = 1; var l; if (x > l) d = 1",
+      "var l; l = 2; x = 1; if (x < l) a = 1; x += l; hspeed = 2; x += hspeed; if (image_index >= 0) b = x; y -= 'q'",
+      "x = 3; if (x >= 'q') d = 1",
+      "x = 7; y = x; if (y != x) a = 1 else a = 2; image_speed = 0.5; image_index += image_speed; "
+      "if (image_index < 1) b = image_index; with (other) { if (x < 1) x += 5 } c = other.x; depth += 'z'",
       "a = 'q'.b",
       // Locals never given a value, read as operands, compared and changed in place.
       "var l, m; a = 1 + l",
