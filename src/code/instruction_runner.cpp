@@ -380,8 +380,47 @@ static_assert(sizeof(ArgumentSlots) == sizeof(RValue) * kMaxFunctionArguments);
   return true;
 }
 
+// A pass under way in the loop (RunEach): between two runs the loop asks for the next
+// instance itself instead of returning.
+struct PassRun {
+  PassInstances* instances;
+  bool* errorFlag;
+  size_t entry;  // where each run starts
+};
+
+// What a run leaves in the registers and the machine, taken away as a run that gave its
+// registers back would.
+[[gnu::always_inline]] inline void EndPassRun(const CompiledCode& compiled, Machine& m, RValue* regs) {
+  ResetLocals(compiled, regs);
+  RegisterStack::LetGoOfText(regs, static_cast<size_t>(compiled.registers));
+  m.locals.reset();
+}
+// Registers and machine as a run for self starts with them: as freshly taken.
+[[gnu::always_inline]] inline void StartPassRun(const CompiledCode& compiled, PassRun& pass, Machine& m,
+                                                RValue* regs, CInstance* self, CVariableList* variables) {
+  m.self = self;
+  m.other = self;
+  m.selfVariables = variables;
+  m.otherVariables = variables;
+  UnsetLocals(compiled, regs);
+  regs[0].kind = ValueKind::Real;
+  regs[0].real = 0;
+  *pass.errorFlag = false;
+}
+
+// The run that has just ended is put away and the next one set up: false when the pass
+// is over. Inline: the loop keeps what it needs at hand anyway.
+[[gnu::always_inline]] inline bool NextPassRun(const CompiledCode& compiled, PassRun& pass, Machine& m, RValue* regs) {
+  EndPassRun(compiled, m, regs);
+  CVariableList* variables = nullptr;
+  CInstance* self = pass.instances->Next(variables);
+  if (!self) return false;
+  StartPassRun(compiled, pass, m, regs, self, variables);
+  return true;
+}
+
 bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValue* regs, size_t withBase,
-              size_t entry = 0) {
+              size_t entry = 0, PassRun* pass = nullptr) {
   const size_t entryDepth = scriptDepth;
   std::vector<WithState>& withs = withStack;
   const Instruction* program = compiled->code.data();
@@ -1217,7 +1256,13 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         NEXT();
       case Op::Fail: L_Fail: message = constants[ip->a].string.data(); break;
       case Op::Exit: L_Exit: {
-        if (scriptDepth == entryDepth) return true;
+        if (scriptDepth == entryDepth) {
+          if (pass && NextPassRun(*compiled, *pass, m, regs)) {
+            ip = program + pass->entry;
+            NEXT();
+          }
+          return true;
+        }
         // The script called from this loop ends: its value goes to the caller's register
         // before its own registers are given back.
         ScriptFrame& f = *scriptFrames[--scriptDepth];
@@ -1354,6 +1399,26 @@ void InstanceCodeRunner::RunPrepared(CInstance* self, const CCode* code, CVariab
   ResetLocals(compiled, regs);
   RegisterStack::LetGoOfText(regs, registers);
   if (!ok) {
+    ReportRunError(ErrorText(), false);
+    *errorFlag_ = false;
+  }
+}
+
+void InstanceCodeRunner::RunEach(const CCode* code, PassInstances& instances) {
+  const CompiledCode& compiled = code->Instructions();
+  // Every run starts at the same depth of the machine stack: see RunPrepared.
+  PassRun pass{&instances, errorFlag_,
+               StackNearlyExhausted(kStackCheckMargin) ? 0 : static_cast<size_t>(compiled.callEntry)};
+  Machine m;
+  RValue* regs = regs_;
+  for (;;) {
+    CVariableList* variables = nullptr;
+    CInstance* self = instances.Next(variables);
+    if (!self) return;
+    StartPassRun(compiled, pass, m, regs, self, variables);
+    // Runs on until the pass is over, or until a run fails.
+    if (Dispatch(code, &compiled, m, regs, 0, pass.entry, &pass)) return;
+    EndPassRun(compiled, m, regs);
     ReportRunError(ErrorText(), false);
     *errorFlag_ = false;
   }

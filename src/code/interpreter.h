@@ -24,6 +24,18 @@ bool ExecuteCodeReported(CInstance* self, CInstance* other, const CCode* code, R
 // A failure makes the result the string "ERROR"; nothing is shown.
 bool ExecuteCodeValue(CInstance* self, CInstance* other, const CCode* code, RValue& result);
 
+// The instances a pass runs one piece of code for, in turn. Next is asked before the
+// first run and after each run (a failed one once its error is reported): it does
+// whatever comes between two runs and gives the next instance with its own variables,
+// or nullptr when the pass is over.
+class PassInstances {
+ public:
+  virtual CInstance* Next(CVariableList*& variables) = 0;
+
+ protected:
+  ~PassInstances() = default;
+};
+
 // Runs code for instance after instance, each its own self and other, as
 // ExecuteCodeReported does with the value left unused (an event pass). What does not
 // depend on the instance is found once and the registers are held from one run to the
@@ -50,6 +62,9 @@ class InstanceCodeRunner {
   bool Prepare(const CCode* code);
   // Runs prepared code for self; variables, when known to the caller, are self's own.
   void RunPrepared(CInstance* self, const CCode* code, CVariableList* variables);
+  // Runs prepared code for each instance the pass gives, one run straight after the
+  // other in one loop. Next must not run code through this runner.
+  void RunEach(const CCode* code, PassInstances& instances);
 
  private:
   void RunGeneral(CInstance* self, const CCode* code);

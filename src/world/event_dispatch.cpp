@@ -57,71 +57,166 @@ void PerformEventForAll(int32_t type, int32_t number) {
   }
 }
 
+namespace {
+
+// What one event pass holds while it runs: the handlers, the event context and the
+// action flag read once, and the context it found.
+struct EventPass {
+  EventPass(int32_t type, int32_t number)
+      : type(type), number(number), handlers(type, number), game(Game()), context(CurrentEventContext()),
+        relative(ActionRelative()), saved(context) {}
+  EventPass(const EventPass&) = delete;
+  EventPass& operator=(const EventPass&) = delete;
+  ~EventPass() {
+    // The action index stays as the last event left it.
+    context.objectIndex = saved.objectIndex;
+    context.eventType = saved.eventType;
+    context.eventNumber = saved.eventNumber;
+  }
+
+  bool Stopped() const { return game.NewRoomRequest != kNoRequest; }
+  void SetContext(int32_t owner) {
+    context.objectIndex = owner;
+    context.eventType = type;
+    context.eventNumber = number;
+  }
+  // The event of the instance's object, however its list runs; with a runner, a single
+  // code action runs through it.
+  void RunFor(CInstance* inst, InstanceCodeRunner* runner) {
+    const FoundEvent found = handlers.For(inst->object_index);
+    if (!found.event) return;
+    SetContext(found.owner);
+    if (!IsSingleCodeAction(*found.event)) {
+      ExecuteActionList(inst, inst, *found.event);
+    } else if (runner) {
+      RunSingleCodeAction(inst, *found.event, context, relative, *runner);
+    } else {
+      RunSingleCodeAction(inst, inst, *found.event, context, relative);
+    }
+  }
+
+  const int32_t type, number;
+  EventHandlers handlers;
+  const GameState& game;
+  EventContext& context;
+  bool& relative;
+  const EventContext saved;
+  // The pass counts as one running action list.
+  RunningActionList running;
+};
+
+// The instances of one object's list whose event is one plain code action, run as
+// RunSingleCodeAction would run it, one after the other by the runner; an instance
+// changed into another object in this pass, or any instance after a change to objects,
+// runs its event the general way in between.
+class PlainCodePass final : public PassInstances {
+ public:
+  PlainCodePass(EventPass& pass, const std::vector<CInstance*>& list, int32_t object, const FoundEvent& own,
+                bool relative)
+      : pass_(pass), list_(list), count_(list.size()), object_(object), generation_(ObjectsGeneration()),
+        own_(own), relative_(relative) {}
+
+  // The usual step (the last run needs nothing more, the next instance is of the list's
+  // own object, nothing changed) is kept apart from the rest, which takes a call.
+  CInstance* Next(CVariableList*& variables) override {
+    if (current_) {
+      // What RunSingleCodeAction does after the code.
+      pass_.relative = savedRelative_;
+      if (own_.event->Count() > 1) [[unlikely]] return AfterActionsThenNext(variables);
+      current_ = nullptr;
+    }
+    if (at_ < count_ && at_ < list_.size()) [[likely]] {
+      CInstance* inst = list_[at_];
+      if (!pass_.Stopped() && !inst->destroyed && inst->object_index == object_ &&
+          ObjectsGeneration() == generation_) [[likely]] {
+        ++at_;
+        return Start(inst, variables);
+      }
+    }
+    return Search(variables);
+  }
+
+ private:
+  CInstance* Start(CInstance* inst, CVariableList*& variables) {
+    pass_.SetContext(own_.owner);
+    pass_.context.actionIndex = 0;
+    savedRelative_ = pass_.relative;
+    pass_.relative = relative_;
+    current_ = inst;
+    variables = &inst->localVariables;
+    return inst;
+  }
+
+  [[gnu::noinline]] CInstance* AfterActionsThenNext(CVariableList*& variables) {
+    CInstance* done = current_;
+    current_ = nullptr;
+    ExecuteActionsFrom(done, done, *own_.event, 1);
+    return Search(variables);
+  }
+
+  // The next instance to run the code for, running the events of those between that
+  // run another way.
+  [[gnu::noinline]] CInstance* Search(CVariableList*& variables) {
+    while (at_ < count_ && at_ < list_.size()) {
+      CInstance* inst = list_[at_++];
+      // Nothing runs once a room change is pending.
+      if (pass_.Stopped()) return nullptr;
+      if (inst->destroyed) continue;
+      if (inst->object_index != object_ || ObjectsGeneration() != generation_) {
+        // The runner is under way: this run takes registers of its own.
+        pass_.RunFor(inst, nullptr);
+        continue;
+      }
+      return Start(inst, variables);
+    }
+    return nullptr;
+  }
+
+  EventPass& pass_;
+  const std::vector<CInstance*>& list_;
+  const size_t count_;
+  const int32_t object_;
+  const uint64_t generation_;
+  const FoundEvent own_;
+  const bool relative_;
+  size_t at_ = 0;
+  CInstance* current_ = nullptr;
+  bool savedRelative_ = false;
+};
+
+}  // namespace
+
 void DispatchEvent(int32_t type, int32_t number) {
-  EventHandlers handlers(type, number);
   // What every instance's run reads is looked up once for the pass. Between two
   // instances the event context is back where the pass found it (the action index
-  // aside), so it is set for each instance and put back once at the end; the pass
-  // counts as one running action list.
-  const GameState& game = Game();
-  EventContext& context = CurrentEventContext();
-  bool& relative = ActionRelative();
-  const EventContext saved = context;
-  RunningActionList running;
+  // aside), so it is set for each instance and put back once at the end.
+  EventPass pass(type, number);
   InstanceCodeRunner runner;
   for (int32_t object : EventObjects(type, number)) {
     const auto& list = RoomInstances().OfExactObject(object);
     // What the list's own object runs, worked out once for the list while objects stay as
     // they are (every change to events or parents makes a new generation): when it is
-    // one plain code action the runner takes, each instance just runs that code.
-    const FoundEvent own = handlers.For(object);
-    const uint64_t generation = ObjectsGeneration();
-    const CCode* plain = nullptr;
-    bool plainRelative = false;
+    // one plain code action the runner takes, the runner runs it for the instances in turn.
+    const FoundEvent own = pass.handlers.For(object);
     if (own.event && IsSingleCodeAction(*own.event)) {
       const CAction& action = own.event->actions[0];
       if (action.code && runner.Prepare(action.code.get())) {
-        plain = action.code.get();
-        plainRelative = action.mayBeRelative && action.relative;
+        PlainCodePass plain(pass, list, object, own, action.mayBeRelative && action.relative);
+        runner.RunEach(action.code.get(), plain);
+        if (pass.Stopped()) break;
+        continue;
       }
     }
     const size_t count = list.size();
     for (size_t i = 0; i < count && i < list.size(); ++i) {
       CInstance* inst = list[i];
-      // Nothing runs once a room change is pending.
-      if (game.NewRoomRequest != kNoRequest) break;
+      if (pass.Stopped()) break;
       if (inst->destroyed) continue;
-      if (plain && inst->object_index == object && ObjectsGeneration() == generation) [[likely]] {
-        // As RunSingleCodeAction runs it.
-        context.objectIndex = own.owner;
-        context.eventType = type;
-        context.eventNumber = number;
-        context.actionIndex = 0;
-        const bool saved = relative;
-        relative = plainRelative;
-        runner.RunPrepared(inst, plain, &inst->localVariables);
-        relative = saved;
-        if (own.event->Count() > 1) ExecuteActionsFrom(inst, inst, *own.event, 1);
-        continue;
-      }
       // An instance changed into another object in this pass runs that object's event.
-      const FoundEvent found = handlers.For(inst->object_index);
-      if (!found.event) continue;
-      context.objectIndex = found.owner;
-      context.eventType = type;
-      context.eventNumber = number;
-      if (IsSingleCodeAction(*found.event)) {
-        RunSingleCodeAction(inst, *found.event, context, relative, runner);
-      } else {
-        ExecuteActionList(inst, inst, *found.event);
-      }
+      pass.RunFor(inst, &runner);
     }
-    if (game.NewRoomRequest != kNoRequest) break;
+    if (pass.Stopped()) break;
   }
-  // The action index stays as the last event left it.
-  context.objectIndex = saved.objectIndex;
-  context.eventType = saved.eventType;
-  context.eventNumber = saved.eventNumber;
 }
 
 namespace {
