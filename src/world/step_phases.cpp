@@ -143,48 +143,75 @@ void OutsideAndBoundaryEvents() {
   }
 }
 
-void AnimateInstances() {
-  EventHandlers handlers(ev_other, kAnimationEnd);
-  InstanceLists& room = RoomInstances();
-  // The frame count of the sprite last asked for, until an event runs (which may change
-  // sprites).
+namespace {
+
+// What AnimateInstances knows while it walks: the frame count of the sprite last asked
+// for and the animation end event of the object last asked for, until an event runs
+// (which may change sprites and objects).
+struct AnimationWalk {
+  static constexpr int32_t kNoObject = INT32_MIN;
+  EventHandlers handlers{ev_other, kAnimationEnd};
   int32_t knownSprite = -1;
   bool known = false;
-  int frames = 0;
-  // The same for the animation end event of the object last asked for: an instance
-  // without a sprite reaches its "end" at every step.
-  constexpr int32_t kNoObject = INT32_MIN;
+  double frames = 0;
   int32_t knownObject = kNoObject;
   FoundEvent objectEvent{};
   bool idleSeen = false;
-  room.ForEachWorking(kAnimationWork, [&](CInstance* inst) {
-    if (inst->destroyed) return;
-    inst->image_index += inst->image_speed;
+
+  // An instance whose sprite or object is not the one known, or whose object has the
+  // event. An instance without a sprite reaches its "end" at every step.
+  [[gnu::noinline]] void Visit(CInstance* inst, double index, double speed) {
     if (!known || inst->sprite_index != knownSprite) {
       const CSprite* sprite = SpriteGet(inst->sprite_index);
       frames = sprite ? sprite->FrameCount() : 0;
       knownSprite = inst->sprite_index;
       known = true;
     }
+    // Found ahead of need, so that the instances after it of the same object and sprite
+    // take the short way.
+    if (inst->object_index != knownObject) {
+      objectEvent = handlers.For(inst->object_index);
+      knownObject = inst->object_index;
+    }
     // floor(index) >= frames, frames being whole: the index itself compares the same.
-    if (inst->image_index >= frames) {
-      inst->image_index -= frames;
-      if (inst->object_index != knownObject) {
-        objectEvent = handlers.For(inst->object_index);
-        knownObject = inst->object_index;
-      }
+    if (index >= frames) {
+      inst->image_index = index - frames;
       if (objectEvent.event) {
         known = false;
         knownObject = kNoObject;
         PerformResolvedEvent(inst, inst, objectEvent, ev_other, kAnimationEnd);
       }
-    } else if (inst->image_speed == 0) {
-      idleSeen = true;
+    } else {
+      inst->image_index = index;
+      if (speed == 0) idleSeen = true;
     }
+  }
+};
+
+}  // namespace
+
+void AnimateInstances() {
+  InstanceLists& room = RoomInstances();
+  AnimationWalk walk;
+  room.ForEachWorking(kAnimationWork, [&walk](CInstance* inst) {
+    if (inst->destroyed) return;
+    const double speed = inst->image_speed;
+    const double index = inst->image_index + speed;
+    if (walk.known && inst->sprite_index == walk.knownSprite && inst->object_index == walk.knownObject &&
+        !walk.objectEvent.event) [[likely]] {
+      if (index >= walk.frames) {
+        inst->image_index = index - walk.frames;
+      } else {
+        inst->image_index = index;
+        if (speed == 0) walk.idleSeen = true;
+      }
+      return;
+    }
+    walk.Visit(inst, index, speed);
   });
   // Instances that stopped animating leave the list (those that stop later in the step
   // are found in the next pass; until then their visit changes nothing).
-  if (idleSeen) room.TidyWork(kAnimationWork);
+  if (walk.idleSeen) room.TidyWork(kAnimationWork);
 }
 
 }  // namespace hearth
