@@ -380,13 +380,16 @@ static_assert(sizeof(ArgumentSlots) == sizeof(RValue) * kMaxFunctionArguments);
   return true;
 }
 
-// A pass under way in the loop (RunEach): between two runs the loop asks for the next
-// instance itself instead of returning.
+// A pass under way in the loop (RunEach): between two runs the loop that runs with the
+// pass's registers asks for the next instance itself instead of returning. Found through
+// passUnderWay, so that the loop keeps no more values at hand than before.
 struct PassRun {
   PassInstances* instances;
   bool* errorFlag;
-  size_t entry;  // where each run starts
+  RValue* regs;
+  size_t entry;  // where each run after the first starts
 };
+PassRun* passUnderWay = nullptr;
 
 // What a run leaves in the registers and the machine, taken away as a run that gave its
 // registers back would.
@@ -419,8 +422,7 @@ struct PassRun {
   return true;
 }
 
-bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValue* regs, size_t withBase,
-              size_t entry = 0, PassRun* pass = nullptr) {
+bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValue* regs, size_t withBase) {
   const size_t entryDepth = scriptDepth;
   std::vector<WithState>& withs = withStack;
   const Instruction* program = compiled->code.data();
@@ -481,7 +483,7 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       &&L_Fail,
       &&L_Exit};
   static_assert(sizeof(kHandlers) / sizeof(kHandlers[0]) == static_cast<size_t>(Op::Exit) + 1);
-  const Instruction* ip = program + entry;
+  const Instruction* ip = program;
 // The instruction under way is ip; its index, for its text position, is PC().
 #define NEXT() goto* kHandlers[static_cast<size_t>(ip->op)]
 #define PC() static_cast<size_t>(ip - program)
@@ -1257,9 +1259,12 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
       case Op::Fail: L_Fail: message = constants[ip->a].string.data(); break;
       case Op::Exit: L_Exit: {
         if (scriptDepth == entryDepth) {
-          if (pass && NextPassRun(*compiled, *pass, m, regs)) {
-            ip = program + pass->entry;
-            NEXT();
+          // Code that runs inside a pass's run (a nested event) has registers of its own.
+          if (PassRun* pass = passUnderWay; pass && pass->regs == regs) [[unlikely]] {
+            if (NextPassRun(*compiled, *pass, m, regs)) {
+              ip = program + pass->entry;
+              NEXT();
+            }
           }
           return true;
         }
@@ -1376,11 +1381,11 @@ bool InstanceCodeRunner::Prepare(const CCode* code) {
   return true;
 }
 
-void InstanceCodeRunner::RunPrepared(CInstance* self, const CCode* code, CVariableList* variables) {
+void InstanceCodeRunner::RunPrepared(CInstance* self, const CCode* code) {
   const CompiledCode& compiled = code->Instructions();
   const size_t registers = static_cast<size_t>(compiled.registers);
   *errorFlag_ = false;
-  if (!variables) variables = &Instances().variables(self);
+  CVariableList* variables = &Instances().variables(self);
   Machine m;
   m.self = self;
   m.other = self;
@@ -1392,10 +1397,7 @@ void InstanceCodeRunner::RunPrepared(CInstance* self, const CCode* code, CVariab
   UnsetLocals(compiled, regs);
   regs[0].kind = ValueKind::Real;
   regs[0].real = 0;
-  // The code's opening stack check would look at a frame a little below this one: well
-  // away from the end of the stack it cannot fail and is passed over.
-  const size_t entry = StackNearlyExhausted(kStackCheckMargin) ? 0 : static_cast<size_t>(compiled.callEntry);
-  const bool ok = Dispatch(code, &compiled, m, regs, 0, entry);
+  const bool ok = Dispatch(code, &compiled, m, regs, 0);
   ResetLocals(compiled, regs);
   RegisterStack::LetGoOfText(regs, registers);
   if (!ok) {
@@ -1406,18 +1408,25 @@ void InstanceCodeRunner::RunPrepared(CInstance* self, const CCode* code, CVariab
 
 void InstanceCodeRunner::RunEach(const CCode* code, PassInstances& instances) {
   const CompiledCode& compiled = code->Instructions();
-  // Every run starts at the same depth of the machine stack: see RunPrepared.
-  PassRun pass{&instances, errorFlag_,
-               StackNearlyExhausted(kStackCheckMargin) ? 0 : static_cast<size_t>(compiled.callEntry)};
-  Machine m;
   RValue* regs = regs_;
+  // Every run starts at the same depth of the machine stack, and the code's opening
+  // stack check would look at a frame a little below this one: well away from the end of
+  // the stack it cannot fail, and the runs after the first pass over it.
+  PassRun pass{&instances, errorFlag_, regs,
+               StackNearlyExhausted(kStackCheckMargin) ? 0 : static_cast<size_t>(compiled.callEntry)};
+  struct UnderWay {
+    PassRun* const outer = passUnderWay;
+    explicit UnderWay(PassRun* pass) { passUnderWay = pass; }
+    ~UnderWay() { passUnderWay = outer; }
+  } underWay(&pass);
+  Machine m;
   for (;;) {
     CVariableList* variables = nullptr;
     CInstance* self = instances.Next(variables);
     if (!self) return;
     StartPassRun(compiled, pass, m, regs, self, variables);
     // Runs on until the pass is over, or until a run fails.
-    if (Dispatch(code, &compiled, m, regs, 0, pass.entry, &pass)) return;
+    if (Dispatch(code, &compiled, m, regs, 0)) return;
     EndPassRun(compiled, m, regs);
     ReportRunError(ErrorText(), false);
     *errorFlag_ = false;

@@ -50,23 +50,22 @@ class InstanceCodeRunner {
 
   void Run(CInstance* self, const CCode* code) {
     if (self && Prepare(code)) {
-      RunPrepared(self, code, nullptr);
+      RunPrepared(self, code);
     } else {
       RunGeneral(self, code);
     }
   }
 
-  // A pass that runs one piece of code for many instances asks once whether RunPrepared
-  // takes it (plainly compiled, not a constant, no with statement); the registers it
-  // needs are then held.
+  // Whether the runner takes the code (plainly compiled, not a constant, no with
+  // statement); the registers it needs are then held. A pass that runs one piece of code
+  // for many instances asks once.
   bool Prepare(const CCode* code);
-  // Runs prepared code for self; variables, when known to the caller, are self's own.
-  void RunPrepared(CInstance* self, const CCode* code, CVariableList* variables);
   // Runs prepared code for each instance the pass gives, one run straight after the
   // other in one loop. Next must not run code through this runner.
   void RunEach(const CCode* code, PassInstances& instances);
 
  private:
+  void RunPrepared(CInstance* self, const CCode* code);
   void RunGeneral(CInstance* self, const CCode* code);
   void LetGo();
 

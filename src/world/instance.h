@@ -140,7 +140,7 @@ inline std::vector<CInstance*>* BoxChangeLog = nullptr;
 
 void NoteStepWork(CInstance& instance);
 
-// Inline: code moves most instances every step.
+// Inline: every assignment to x or y of running code comes here.
 inline void CInstance::SetPosition(double newX, double newY) {
   if (newX == x && newY == y) return;
   x = newX;
