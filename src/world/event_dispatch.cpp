@@ -1,5 +1,9 @@
 #include "world/event_dispatch.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "code/builtin.h"
 #include "code/event_context.h"
 #include "world/action_list.h"
@@ -114,20 +118,21 @@ class PlainCodePass final : public PassInstances {
   PlainCodePass(EventPass& pass, const std::vector<CInstance*>& list, int32_t object, const FoundEvent& own,
                 bool relative)
       : pass_(pass), list_(list), count_(list.size()), object_(object), generation_(ObjectsGeneration()),
-        own_(own), relative_(relative) {}
+        own_(own), runContext_{own.owner, pass.type, pass.number, 0}, context_(pass.context),
+        relative_(pass.relative), request_(pass.game.NewRoomRequest), actionRelative_(relative) {}
 
   // The usual step (the last run needs nothing more, the next instance is of the list's
   // own object, nothing changed) is kept apart from the rest, which takes a call.
   CInstance* Next(CVariableList*& variables) override {
     if (current_) {
       // What RunSingleCodeAction does after the code.
-      pass_.relative = savedRelative_;
-      if (own_.event->Count() > 1) [[unlikely]] return AfterActionsThenNext(variables);
+      relative_ = savedRelative_;
+      if (MoreActions()) [[unlikely]] return AfterActionsThenNext(variables);
       current_ = nullptr;
     }
     if (at_ < count_ && at_ < list_.size()) [[likely]] {
       CInstance* inst = list_[at_];
-      if (!pass_.Stopped() && !inst->destroyed && inst->object_index == object_ &&
+      if (request_ == kNoRequest && !inst->destroyed && inst->object_index == object_ &&
           ObjectsGeneration() == generation_) [[likely]] {
         ++at_;
         return Start(inst, variables);
@@ -137,11 +142,19 @@ class PlainCodePass final : public PassInstances {
   }
 
  private:
+  // Whether code gave the event actions after its own (they run after it); its size
+  // without a division, as it is asked once per instance.
+  bool MoreActions() const {
+    const std::vector<CAction>& actions = own_.event->actions;
+    return reinterpret_cast<uintptr_t>(std::to_address(actions.end())) -
+               reinterpret_cast<uintptr_t>(std::to_address(actions.begin())) >
+           sizeof(CAction);
+  }
+
   CInstance* Start(CInstance* inst, CVariableList*& variables) {
-    pass_.SetContext(own_.owner);
-    pass_.context.actionIndex = 0;
-    savedRelative_ = pass_.relative;
-    pass_.relative = relative_;
+    context_ = runContext_;
+    savedRelative_ = relative_;
+    relative_ = actionRelative_;
     current_ = inst;
     variables = &inst->localVariables;
     return inst;
@@ -178,7 +191,12 @@ class PlainCodePass final : public PassInstances {
   const int32_t object_;
   const uint64_t generation_;
   const FoundEvent own_;
-  const bool relative_;
+  // The context each run has: the list's own event, from its first action.
+  const EventContext runContext_;
+  EventContext& context_;
+  bool& relative_;
+  const int32_t& request_;
+  const bool actionRelative_;
   size_t at_ = 0;
   CInstance* current_ = nullptr;
   bool savedRelative_ = false;
