@@ -17,6 +17,7 @@
 #include "world/event_dispatch.h"
 #include "world/event_handlers.h"
 #include "world/event_names.h"
+#include "world/event_runner.h"
 #include "world/game_state.h"
 #include "world/instance.h"
 #include "world/object.h"
@@ -75,10 +76,10 @@ void DrawTile(const RTile& t, const ViewRect& r) {
   DrawBackgroundPart(*back, t.left, t.top, t.width, t.height, t.x, t.y, t.xscale, t.yscale, t.blend, t.alpha);
 }
 
-void DrawInstance(CInstance* inst, PerObjectCache<bool>& drawsItself) {
+void DrawInstance(CInstance* inst, PerObjectCache<bool>& drawsItself, EventRunner& drawEvents) {
   SetDrawDepth(std::min(inst->depth, kDepthLimit));
   if (drawsItself.Get(inst->object_index, [](int32_t o) { return HasEventOfType(o, ev_draw); })) {
-    PerformInstanceEvent(inst, inst, ev_draw, 0);
+    drawEvents.Perform(inst);
     return;
   }
   const CSprite* s = SpriteGet(inst->sprite_index);
@@ -99,6 +100,7 @@ void DrawByDepth(CRoom& room, const ViewRect& r) {
   size_t i = 0, t = 0;
   double p = HighestParticleDepth();
   PerObjectCache<bool> drawsItself;
+  EventRunner drawEvents(ev_draw, 0);
   for (;;) {
     const std::vector<CInstance*>& all = room.instances.All();
     // Hidden and destroyed instances are passed over whatever else is left to draw.
@@ -116,7 +118,7 @@ void DrawByDepth(CRoom& room, const ViewRect& r) {
       } else {
         CInstance* inst = all[i];
         ++i;
-        DrawInstance(inst, drawsItself);
+        DrawInstance(inst, drawsItself, drawEvents);
       }
     } else {
       SetDrawDepth(std::min(p, kDepthLimit));

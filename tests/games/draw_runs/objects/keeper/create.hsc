@@ -1,0 +1,2 @@
+frames = 0
+global.again = false
