@@ -4,10 +4,6 @@
 
 namespace hearth {
 
-EventContext& CurrentEventContext() {
-  return RuntimePart<EventContext>();
-}
-
 EventNameHooks& EventNames() {
   static EventNameHooks hooks;
   return hooks;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 inline constexpr int32_t kTimeLineEventType = 100000;
@@ -16,7 +18,8 @@ struct EventContext {
   int32_t actionIndex = 0;  // 0-based
 };
 
-EventContext& CurrentEventContext();
+// Inline: every event run and action asks for it.
+inline EventContext& CurrentEventContext() { return RuntimePart<EventContext>(); }
 
 // Names used in error headings; the game world installs the real ones.
 struct EventNameHooks {

@@ -163,13 +163,7 @@ std::unique_ptr<CCode> CompileOrReport(const std::string& text, bool expression,
 
 }  // namespace
 
-namespace {
-struct ActionRelativeState {
-  bool relative = false;
-};
-}  // namespace
 
-bool& ActionRelative() { return RuntimePart<ActionRelativeState>().relative; }
 
 bool PrepareAction(CAction& a) {
   if (a.kind == ActionVariable) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/game_runtime.h"
 #include "code/event_context.h"
 #include "code/interpreter.h"
 #include "world/object.h"
@@ -16,8 +17,15 @@ class CInstance;
 
 inline constexpr int32_t StopIndex = 10000000;
 
+namespace action_detail {
+struct ActionRelativeState {
+  bool relative = false;
+};
+}  // namespace action_detail
+
 // Set while a function action runs, for the action functions that honour "relative".
-bool& ActionRelative();
+// Inline: actions ask for it several times each.
+inline bool& ActionRelative() { return RuntimePart<action_detail::ActionRelativeState>().relative; }
 
 // Runs `run` with `relative` (ActionRelative(), read once by the caller) set as the action
 // asks, then gives it back the value it had: an action run by another's code, through an

@@ -10,7 +10,6 @@ namespace {
 
 struct RetiredStore {
   std::vector<std::shared_ptr<void>> items;
-  int running = 0;
 };
 
 RetiredStore& Store() { return RuntimePart<RetiredStore>(); }
@@ -19,12 +18,10 @@ RetiredStore& Store() { return RuntimePart<RetiredStore>(); }
 
 void KeepUntilIdle(std::shared_ptr<void> item) { Store().items.push_back(std::move(item)); }
 
-RunningActionList::RunningActionList() { ++Store().running; }
-RunningActionList::~RunningActionList() { --Store().running; }
 
 void FreeRetiredWhenIdle() {
   RetiredStore& store = Store();
-  if (store.running > 0) return;
+  if (RuntimePart<retired_detail::RunningLists>().count > 0) return;
   // Freeing an action list frees its code, whose destruction runs no game code, so
   // nothing is retired while the list is emptied; swap first all the same.
   std::vector<std::shared_ptr<void>> items;

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/game_runtime.h"
+
 namespace hearth {
 
 // Keeps the item alive until FreeRetiredWhenIdle finds no action list running.
@@ -19,11 +21,18 @@ void RetireValue(T&& value) {
   KeepUntilIdle(std::make_shared<std::decay_t<T>>(std::forward<T>(value)));
 }
 
-// Marks an action list as running for its lifetime.
+namespace retired_detail {
+// How many action lists are running now.
+struct RunningLists {
+  int count = 0;
+};
+}  // namespace retired_detail
+
+// Marks an action list as running for its lifetime. Inline: every event run makes one.
 class RunningActionList {
  public:
-  RunningActionList();
-  ~RunningActionList();
+  RunningActionList() { ++RuntimePart<retired_detail::RunningLists>().count; }
+  ~RunningActionList() { --RuntimePart<retired_detail::RunningLists>().count; }
   RunningActionList(const RunningActionList&) = delete;
   RunningActionList& operator=(const RunningActionList&) = delete;
 };
