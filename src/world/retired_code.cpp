@@ -18,7 +18,6 @@ RetiredStore& Store() { return RuntimePart<RetiredStore>(); }
 
 void KeepUntilIdle(std::shared_ptr<void> item) { Store().items.push_back(std::move(item)); }
 
-
 void FreeRetiredWhenIdle() {
   RetiredStore& store = Store();
   if (RuntimePart<retired_detail::RunningLists>().count > 0) return;
