@@ -133,10 +133,18 @@ std::string StringInsert(std::string_view sub, std::string_view str, int64_t pos
 
 std::string StringRepeat(std::string_view str, int64_t count) {
   std::string out;
-  if (count > 0 && !str.empty()) {
-    if (count < (int64_t{1} << 28)) out.reserve(str.size() * static_cast<size_t>(count));
-    for (int64_t i = 0; i < count; ++i) out.append(str);
+  if (count <= 0 || str.empty()) return out;
+  const auto copies = static_cast<uint64_t>(count);
+  if (copies < (uint64_t{1} << 28)) out.reserve(str.size() * copies);
+  // The text doubles while the copies it holds can double: as many appends as the count
+  // has bits, not one a copy.
+  out.append(str);
+  uint64_t held = 1;
+  while (held <= copies / 2) {
+    out.append(out);
+    held *= 2;
   }
+  out.append(out, 0, static_cast<size_t>(copies - held) * str.size());
   return out;
 }
 
