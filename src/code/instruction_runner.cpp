@@ -391,16 +391,10 @@ struct PassRun {
 };
 PassRun* passUnderWay = nullptr;
 
-// What a run leaves in the registers and the machine, taken away as a run that gave its
-// registers back would.
-[[gnu::always_inline]] inline void EndPassRun(const CompiledCode& compiled, Machine& m, RValue* regs) {
-  ResetLocals(compiled, regs);
-  RegisterStack::LetGoOfText(regs, static_cast<size_t>(compiled.registers));
-  m.locals.reset();
-}
-// Registers and machine as a run for self starts with them: as freshly taken.
-[[gnu::always_inline]] inline void StartPassRun(const CompiledCode& compiled, PassRun& pass, Machine& m,
-                                                RValue* regs, CInstance* self, CVariableList* variables) {
+// A runner's run for self, its own other, starts with registers and machine as freshly
+// taken: locals unset, the result a real 0 (no held register holds text between runs).
+[[gnu::always_inline]] inline void StartRun(const CompiledCode& compiled, Machine& m, RValue* regs, CInstance* self,
+                                            CVariableList* variables, bool* errorFlag) {
   m.self = self;
   m.other = self;
   m.selfVariables = variables;
@@ -408,17 +402,24 @@ PassRun* passUnderWay = nullptr;
   UnsetLocals(compiled, regs);
   regs[0].kind = ValueKind::Real;
   regs[0].real = 0;
-  *pass.errorFlag = false;
+  *errorFlag = false;
+}
+// What a run leaves in the registers and the machine, taken away as a run that gave its
+// registers back would.
+[[gnu::always_inline]] inline void EndRun(const CompiledCode& compiled, Machine& m, RValue* regs) {
+  ResetLocals(compiled, regs);
+  RegisterStack::LetGoOfText(regs, static_cast<size_t>(compiled.registers));
+  m.locals.reset();
 }
 
 // The run that has just ended is put away and the next one set up: false when the pass
 // is over. Inline: the loop keeps what it needs at hand anyway.
 [[gnu::always_inline]] inline bool NextPassRun(const CompiledCode& compiled, PassRun& pass, Machine& m, RValue* regs) {
-  EndPassRun(compiled, m, regs);
+  EndRun(compiled, m, regs);
   CVariableList* variables = nullptr;
   CInstance* self = pass.instances->Next(variables);
   if (!self) return false;
-  StartPassRun(compiled, pass, m, regs, self, variables);
+  StartRun(compiled, m, regs, self, variables, pass.errorFlag);
   return true;
 }
 
@@ -1383,27 +1384,16 @@ bool InstanceCodeRunner::Prepare(const CCode* code) {
 
 void InstanceCodeRunner::RunPrepared(CInstance* self, const CCode* code) {
   const CompiledCode& compiled = code->Instructions();
-  const size_t registers = static_cast<size_t>(compiled.registers);
-  *errorFlag_ = false;
-  CVariableList* variables = &Instances().variables(self);
   Machine m;
-  m.self = self;
-  m.other = self;
-  m.selfVariables = variables;
-  m.otherVariables = variables;
-  RValue* regs = regs_;
-  // As freshly taken registers: locals unset, the result a real 0 (no register holds
-  // text between runs).
-  UnsetLocals(compiled, regs);
-  regs[0].kind = ValueKind::Real;
-  regs[0].real = 0;
-  const bool ok = Dispatch(code, &compiled, m, regs, 0);
-  ResetLocals(compiled, regs);
-  RegisterStack::LetGoOfText(regs, registers);
-  if (!ok) {
-    ReportRunError(ErrorText(), false);
-    *errorFlag_ = false;
-  }
+  StartRun(compiled, m, regs_, self, &Instances().variables(self), errorFlag_);
+  const bool ok = Dispatch(code, &compiled, m, regs_, 0);
+  EndRun(compiled, m, regs_);
+  if (!ok) ReportFailedRun();
+}
+
+void InstanceCodeRunner::ReportFailedRun() {
+  ReportRunError(ErrorText(), false);
+  *errorFlag_ = false;
 }
 
 void InstanceCodeRunner::RunEach(const CCode* code, PassInstances& instances) {
@@ -1424,12 +1414,11 @@ void InstanceCodeRunner::RunEach(const CCode* code, PassInstances& instances) {
     CVariableList* variables = nullptr;
     CInstance* self = instances.Next(variables);
     if (!self) return;
-    StartPassRun(compiled, pass, m, regs, self, variables);
+    StartRun(compiled, m, regs, self, variables, errorFlag_);
     // Runs on until the pass is over, or until a run fails.
     if (Dispatch(code, &compiled, m, regs, 0)) return;
-    EndPassRun(compiled, m, regs);
-    ReportRunError(ErrorText(), false);
-    *errorFlag_ = false;
+    EndRun(compiled, m, regs);
+    ReportFailedRun();
   }
 }
 

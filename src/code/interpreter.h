@@ -67,6 +67,7 @@ class InstanceCodeRunner {
  private:
   void RunPrepared(CInstance* self, const CCode* code);
   void RunGeneral(CInstance* self, const CCode* code);
+  void ReportFailedRun();
   void LetGo();
 
   RValue* regs_ = nullptr;

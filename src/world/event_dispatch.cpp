@@ -10,6 +10,7 @@
 #include "world/event_handlers.h"
 #include "world/event_lists.h"
 #include "world/event_names.h"
+#include "world/event_runner.h"
 #include "world/game_state.h"
 #include "world/instance.h"
 #include "world/instance_lists.h"
@@ -63,14 +64,10 @@ void PerformEventForAll(int32_t type, int32_t number) {
 
 namespace {
 
-// What one event pass holds while it runs: the handlers, the event context and the
-// action flag read once, and the context it found.
-struct EventPass {
-  EventPass(int32_t type, int32_t number)
-      : type(type), number(number), handlers(type, number), game(Game()), context(CurrentEventContext()),
-        relative(ActionRelative()), saved(context) {}
-  EventPass(const EventPass&) = delete;
-  EventPass& operator=(const EventPass&) = delete;
+// An event pass: the runner of its event, the context it found (put back at its end)
+// and the room change request that stops it.
+struct EventPass : EventRunner {
+  EventPass(int32_t type, int32_t number) : EventRunner(type, number), game(Game()), saved(context) {}
   ~EventPass() {
     // The action index stays as the last event left it.
     context.objectIndex = saved.objectIndex;
@@ -79,34 +76,9 @@ struct EventPass {
   }
 
   bool Stopped() const { return game.NewRoomRequest != kNoRequest; }
-  void SetContext(int32_t owner) {
-    context.objectIndex = owner;
-    context.eventType = type;
-    context.eventNumber = number;
-  }
-  // The event of the instance's object, however its list runs; with a runner, a single
-  // code action runs through it.
-  void RunFor(CInstance* inst, InstanceCodeRunner* runner) {
-    const FoundEvent found = handlers.For(inst->object_index);
-    if (!found.event) return;
-    SetContext(found.owner);
-    if (!IsSingleCodeAction(*found.event)) {
-      ExecuteActionList(inst, inst, *found.event);
-    } else if (runner) {
-      RunSingleCodeAction(inst, *found.event, context, relative, *runner);
-    } else {
-      RunSingleCodeAction(inst, inst, *found.event, context, relative);
-    }
-  }
 
-  const int32_t type, number;
-  EventHandlers handlers;
   const GameState& game;
-  EventContext& context;
-  bool& relative;
   const EventContext saved;
-  // The pass counts as one running action list.
-  RunningActionList running;
 };
 
 // The instances of one object's list whose event is one plain code action, run as
@@ -177,7 +149,7 @@ class PlainCodePass final : public PassInstances {
       if (inst->destroyed) continue;
       if (inst->object_index != object_ || ObjectsGeneration() != generation_) {
         // The runner is under way: this run takes registers of its own.
-        pass_.RunFor(inst, nullptr);
+        pass_.RunFor(inst, false);
         continue;
       }
       return Start(inst, variables);
@@ -209,7 +181,7 @@ void DispatchEvent(int32_t type, int32_t number) {
   // instances the event context is back where the pass found it (the action index
   // aside), so it is set for each instance and put back once at the end.
   EventPass pass(type, number);
-  InstanceCodeRunner runner;
+  InstanceCodeRunner& runner = pass.runner;
   for (int32_t object : EventObjects(type, number)) {
     const auto& list = RoomInstances().OfExactObject(object);
     // What the list's own object runs, worked out once for the list while objects stay as
@@ -231,7 +203,7 @@ void DispatchEvent(int32_t type, int32_t number) {
       if (pass.Stopped()) break;
       if (inst->destroyed) continue;
       // An instance changed into another object in this pass runs that object's event.
-      pass.RunFor(inst, &runner);
+      pass.RunFor(inst, true);
     }
     if (pass.Stopped()) break;
   }

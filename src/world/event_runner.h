@@ -1,7 +1,8 @@
 #pragma once
-// One event run for instance after instance, as PerformInstanceEvent runs it, by a walk
-// that visits many instances (drawing): the handlers, the event context and the action
-// flag are found once, and single code actions run through one InstanceCodeRunner.
+// One event run for instance after instance by a walk that visits many of them (an event
+// pass, drawing): the handlers, the event context and the action flag are found once,
+// single code actions run through one InstanceCodeRunner, and the walk counts as one
+// running action list.
 
 #include <cstdint>
 
@@ -18,39 +19,50 @@ namespace hearth {
 class EventRunner {
  public:
   EventRunner(int32_t type, int32_t number)
-      : type_(type), number_(number), handlers_(type, number), context_(CurrentEventContext()),
-        relative_(ActionRelative()) {}
+      : type(type), number(number), handlers(type, number), context(CurrentEventContext()),
+        relative(ActionRelative()) {}
   EventRunner(const EventRunner&) = delete;
   EventRunner& operator=(const EventRunner&) = delete;
 
   // PerformInstanceEvent(inst, inst, type, number).
   void Perform(CInstance* inst) {
     if (RoomChangePending()) return;
-    const FoundEvent found = handlers_.For(inst->object_index);
-    if (!found.event) return;
-    const EventContext saved = context_;
-    context_.objectIndex = found.owner;
-    context_.eventType = type_;
-    context_.eventNumber = number_;
-    if (IsSingleCodeAction(*found.event)) {
-      RunSingleCodeAction(inst, *found.event, context_, relative_, runner_);
-    } else {
-      ExecuteActionsFrom(inst, inst, *found.event, 0);
-    }
+    const EventContext saved = context;
+    RunFor(inst, true);
     // The action index stays as the event left it.
-    context_.objectIndex = saved.objectIndex;
-    context_.eventType = saved.eventType;
-    context_.eventNumber = saved.eventNumber;
+    context.objectIndex = saved.objectIndex;
+    context.eventType = saved.eventType;
+    context.eventNumber = saved.eventNumber;
   }
 
- private:
-  const int32_t type_, number_;
-  EventHandlers handlers_;
-  EventContext& context_;
-  bool& relative_;
+  // The event of the instance's object as ExecuteActionList runs it, the context set for
+  // it and left so; a single code action through the runner unless the runner is busy.
+  void RunFor(CInstance* inst, bool throughRunner) {
+    const FoundEvent found = handlers.For(inst->object_index);
+    if (!found.event) return;
+    SetContext(found.owner);
+    if (!IsSingleCodeAction(*found.event)) {
+      ExecuteActionsFrom(inst, inst, *found.event, 0);
+    } else if (throughRunner) {
+      RunSingleCodeAction(inst, *found.event, context, relative, runner);
+    } else {
+      RunSingleCodeAction(inst, inst, *found.event, context, relative);
+    }
+  }
+
+  void SetContext(int32_t owner) {
+    context.objectIndex = owner;
+    context.eventType = type;
+    context.eventNumber = number;
+  }
+
+  const int32_t type, number;
+  EventHandlers handlers;
+  EventContext& context;
+  bool& relative;
   // Every event run counts as a running action list; the walk is one.
-  RunningActionList running_;
-  InstanceCodeRunner runner_;
+  RunningActionList running;
+  InstanceCodeRunner runner;
 };
 
 }  // namespace hearth
