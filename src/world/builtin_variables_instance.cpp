@@ -186,7 +186,7 @@ void RegisterInstanceVariables() {
   Plain<&CInstance::solid>("solid");
   Plain<&CInstance::visible>("visible");
   Plain<&CInstance::persistent>("persistent");
-  Plain<&CInstance::depth>("depth");
+  Through<&CInstance::depth, &CInstance::SetDepth>("depth");
   Register("bbox_left", &GetBoxSide<&InstanceBox::left>);
   Register("bbox_right", &GetBoxSide<&InstanceBox::right>);
   Register("bbox_top", &GetBoxSide<&InstanceBox::top>);

@@ -11,6 +11,8 @@
 
 namespace hearth {
 
+uint64_t detail::orderChanges = 0;
+
 namespace {
 
 // A value within 0.0001 of an integer becomes that integer.
@@ -207,7 +209,7 @@ void SetInstanceObject(CInstance& inst, int32_t object) {
   if (!o) return;
   inst.SetSpriteIndex(o->sprite);
   inst.mask_index = o->mask;
-  inst.depth = o->depth;
+  inst.SetDepth(o->depth);
   inst.solid = o->solid;
   inst.visible = o->visible;
   inst.persistent = o->persistent;
@@ -228,7 +230,7 @@ void CopyInstanceState(CInstance& t, const CInstance& s) {
   t.image_alpha = s.image_alpha;
   t.image_blend = s.image_blend;
   t.mask_index = s.mask_index;
-  t.depth = s.depth;
+  t.SetDepth(s.depth);
   t.x = s.x;
   t.y = s.y;
   t.xstart = s.xstart;
@@ -249,7 +251,8 @@ void CopyInstanceState(CInstance& t, const CInstance& s) {
   t.object_index = s.object_index;
   t.alarm = s.alarm;
   t.localVariables.Assign(s.localVariables);
-  t.destroyed = s.destroyed;
+  if (s.destroyed) MarkDestroyed(t);
+  else t.destroyed = false;
   t.deactivated = s.deactivated;
   t.path_index = s.path_index;
   t.path_position = s.path_position;

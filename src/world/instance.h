@@ -26,6 +26,11 @@ struct InstanceBox {
   bool precise = false;
 };
 
+namespace detail {
+// See OrderChanges.
+extern uint64_t orderChanges;
+}  // namespace detail
+
 class alignas(64) CInstance {
  public:
   CInstance(int32_t id, int32_t objectIndex) : object_index(objectIndex), id(id) {}
@@ -93,6 +98,10 @@ class alignas(64) CInstance {
   std::string creationCode;
 
   // Setters with side effects.
+  void SetDepth(double value) {
+    depth = value;
+    ++detail::orderChanges;
+  }
   void SetPosition(double newX, double newY);
   void SetSpriteIndex(int32_t sprite);
   void SetMaskIndex(int32_t mask);
@@ -132,6 +141,14 @@ class alignas(64) CInstance {
 // Works out every out-of-date box (before a sprite changes under them).
 void ComputeStaleBoxes();
 // How many times sprites have changed (made, changed or deleted) in this process.
+// Counts what can leave a room's active list out of depth order or holding destroyed
+// instances: an instance destroyed, a depth set. The room's lists look at their
+// instances for either only after one (or after a change to the lists themselves).
+inline uint64_t OrderChanges() { return detail::orderChanges; }
+inline void MarkDestroyed(CInstance& instance) {
+  instance.destroyed = true;
+  ++detail::orderChanges;
+}
 uint64_t SpriteChanges();
 
 // While set, every instance whose bounding box changes is appended here, so that a

@@ -157,6 +157,7 @@ InstanceLists& InstanceLists::operator=(const InstanceLists& other) {
   }
   for (const CInstance* inst : other.deactivated_) deactivated_.push_back(owned_.emplace_back(copy(inst)).get());
   RebuildObjectLists();
+  orderCheck_.Forget();
   return *this;
 }
 
@@ -164,6 +165,7 @@ CInstance* InstanceLists::AddDeactivated(std::unique_ptr<CInstance> instance) {
   CInstance* inst = instance.get();
   owned_.push_back(std::move(instance));
   deactivated_.push_back(inst);
+  orderCheck_.Forget();
   inst->roomSlot = -1;
   inst->listedWork = 0;
   return inst;
@@ -173,6 +175,7 @@ CInstance* InstanceLists::Add(std::unique_ptr<CInstance> instance) {
   CInstance* inst = instance.get();
   owned_.push_back(std::move(instance));
   all_.push_back(inst);
+  orderCheck_.Forget();
   AddToObjectLists(inst);
   inst->roomSlot = static_cast<int32_t>(all_.size() - 1);
   inst->listedWork = 0;
@@ -208,12 +211,11 @@ void InstanceLists::RebuildObjectLists() {
   RebuildWork();
 }
 
-bool InstanceLists::RemoveDestroyed() {
-  auto gone = [](CInstance* inst) { return inst->destroyed; };
+bool InstanceLists::AnyDestroyed(bool& ordered) const {
   // One walk over the active list answers both questions: whether any instance has gone
   // and whether the order is the one SortByDepth keeps (its own test, pair by pair).
   bool any = false;
-  bool ordered = true;
+  ordered = true;
   double previous = 0;
   for (size_t i = 0; i < all_.size(); ++i) {
     const CInstance* inst = all_[i];
@@ -221,8 +223,29 @@ bool InstanceLists::RemoveDestroyed() {
     if (i > 0 && inst->depth > previous) ordered = false;
     previous = inst->depth;
   }
-  any = any || std::any_of(deactivated_.begin(), deactivated_.end(), gone);
-  if (!any) return ordered;
+  return any || std::any_of(deactivated_.begin(), deactivated_.end(), [](CInstance* i) { return i->destroyed; });
+}
+
+bool InstanceLists::RemoveDestroyed() {
+  // A room whose instances neither go nor change depth is not walked every step.
+  if (orderCheck_.changes == OrderChanges()) {
+#ifndef NDEBUG
+    bool ordered = false;
+    if (AnyDestroyed(ordered) || ordered != orderCheck_.ordered) {
+      std::fprintf(stderr, "an instance was destroyed or changed depth without being counted\n");
+      std::abort();
+    }
+#endif
+    return orderCheck_.ordered;
+  }
+  bool ordered = false;
+  if (!AnyDestroyed(ordered)) {
+    orderCheck_.changes = OrderChanges();
+    orderCheck_.ordered = ordered;
+    return ordered;
+  }
+  orderCheck_.Forget();
+  auto gone = [](CInstance* inst) { return inst->destroyed; };
   std::erase_if(all_, gone);
   std::erase_if(deactivated_, gone);
   std::erase_if(owned_, [](const std::unique_ptr<CInstance>& inst) { return inst->destroyed; });
@@ -244,6 +267,7 @@ void InstanceLists::ApplyDeactivation() {
   stillInactive.insert(stillInactive.end(), inactive.begin(), inactive.end());
   all_ = std::move(active);
   deactivated_ = std::move(stillInactive);
+  orderCheck_.Forget();
   firstHint_ = secondHint_ = 0;
   RebuildObjectLists();
 }
@@ -252,6 +276,7 @@ void InstanceLists::SortByDepth() {
   for (size_t i = 1; i < all_.size(); ++i) {
     if (all_[i]->depth > all_[i - 1]->depth) {
       std::stable_sort(all_.begin(), all_.end(), [](CInstance* a, CInstance* b) { return a->depth > b->depth; });
+      orderCheck_.Forget();
       firstHint_ = secondHint_ = 0;
       RebuildWork();
       return;
@@ -260,6 +285,7 @@ void InstanceLists::SortByDepth() {
 }
 
 void InstanceLists::Clear() {
+  orderCheck_.Forget();
   all_.clear();
   deactivated_.clear();
   byObject_.clear();

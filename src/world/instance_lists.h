@@ -55,7 +55,8 @@ class InstanceLists {
 
   // Frees the destroyed instances, keeping the order of the others. True when nothing was
   // destroyed and the active list was found in decreasing depth on the way (SortByDepth
-  // would change nothing while no depth changes); false otherwise.
+  // would change nothing while no depth changes); false otherwise. While no instance is
+  // destroyed, no depth set and the lists stay as they are, the answer is the last one.
   bool RemoveDestroyed();
   // Moves instances whose deactivated flag changed between the two lists.
   void ApplyDeactivation();
@@ -115,6 +116,32 @@ class InstanceLists {
   uint64_t animationSprites_ = 0;
   size_t firstHint_ = 0;
   size_t secondHint_ = 0;
+
+  // What the last walk of RemoveDestroyed found (nothing destroyed, and whether the order
+  // held), at the count of OrderChanges it saw. Whatever changes the lists forgets it;
+  // copies and moves start without it.
+  struct OrderCheck {
+    static constexpr uint64_t kNone = ~uint64_t{0};
+    uint64_t changes = kNone;
+    bool ordered = false;
+    OrderCheck() = default;
+    OrderCheck(const OrderCheck&) {}
+    OrderCheck(OrderCheck&& other) noexcept { other.Forget(); }
+    OrderCheck& operator=(const OrderCheck&) {
+      Forget();
+      return *this;
+    }
+    OrderCheck& operator=(OrderCheck&& other) noexcept {
+      Forget();
+      other.Forget();
+      return *this;
+    }
+    void Forget() { changes = kNone; }
+  };
+  OrderCheck orderCheck_;
+  // The walk RemoveDestroyed makes: whether any instance is destroyed, and whether the
+  // active list is in decreasing depth.
+  bool AnyDestroyed(bool& ordered) const;
 };
 
 template <class Visit>

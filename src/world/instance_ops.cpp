@@ -80,7 +80,7 @@ int32_t CreateInstance(int32_t object, double x, double y) {
 void DestroyInstance(CInstance* inst) {
   if (!inst) return;
   PerformInstanceEvent(inst, inst, ev_destroy, 0);
-  inst->destroyed = true;
+  MarkDestroyed(*inst);
 }
 
 void ChangeInstance(CInstance* inst, int32_t object, bool perform) {
@@ -93,7 +93,7 @@ void ChangeInstance(CInstance* inst, int32_t object, bool perform) {
   CInstance* changed = AddInstance(object, inst->x, inst->y);
   CopyInstanceState(*changed, *inst);
   SetInstanceObject(*changed, object);
-  inst->destroyed = true;
+  MarkDestroyed(*inst);
   if (perform) PerformInstanceEvent(changed, changed, ev_create, 0);
 }
 

@@ -51,10 +51,10 @@ void PlaceDefinedInstances(CRoom& room) {
 void JoinCarriedInstances(InstanceLists& lists) {
   for (std::unique_ptr<CInstance>& carried : RoomRuntime().CarriedInstances) {
     for (CInstance* inst : lists.All()) {
-      if (inst->id == carried->id) inst->destroyed = true;
+      if (inst->id == carried->id) MarkDestroyed(*inst);
     }
     for (CInstance* inst : lists.Deactivated()) {
-      if (inst->id == carried->id) inst->destroyed = true;
+      if (inst->id == carried->id) MarkDestroyed(*inst);
     }
     CInstance* joined = AddInstance(carried->object_index, carried->x, carried->y);
     CopyInstanceState(*joined, *carried);
@@ -201,7 +201,7 @@ void EndRoom(bool gameEnd) {
     copy->y = inst->y;
     CopyInstanceState(*copy, *inst);
     rt.CarriedInstances.push_back(std::move(copy));
-    inst->destroyed = true;
+    MarkDestroyed(*inst);
   }
 
   // A persistent room keeps its copy, with the carried instances marked destroyed

@@ -9,4 +9,4 @@ if (c == c_red) name = 'red'
 if (c == c_lime) name = 'green'
 if (c == c_blue) name = 'blue'
 show_debug_message('frame ' + string(frame) + ': ' + name + ', corner ' + string(draw_getpixel(25, 5) == c_blue))
-if (frame == 4) game_end()
+if (frame == 7) game_end()
