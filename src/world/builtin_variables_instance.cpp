@@ -184,7 +184,7 @@ void RegisterInstanceVariables() {
   ReadOnly<&CInstance::id>("id");
   Register("alarm", &GetAlarm, &SetAlarm);
   Plain<&CInstance::solid>("solid");
-  Plain<&CInstance::visible>("visible");
+  Work<&CInstance::visible>("visible");
   Plain<&CInstance::persistent>("persistent");
   Through<&CInstance::depth, &CInstance::SetDepth>("depth");
   Register("bbox_left", &GetBoxSide<&InstanceBox::left>);

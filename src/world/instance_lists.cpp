@@ -3,6 +3,8 @@
 #include "base/game_runtime.h"
 
 #include "resources/sprite_list.h"
+#include "world/event_handlers.h"
+#include "world/event_names.h"
 #include "world/object.h"
 
 #include <algorithm>
@@ -38,6 +40,15 @@ bool HasAlarm(const CInstance& i) {
   return std::any_of(i.alarm.begin(), i.alarm.end(), [](int32_t a) { return a >= 0; });
 }
 
+// Whether drawing may show anything of the instance: a sprite index that may name a
+// sprite when it is drawn, or a draw event of its own.
+bool Draws(const CInstance& i) {
+  if (!i.visible) return false;
+  if (i.sprite_index >= 0) return true;
+  static PerObjectCache<bool> drawEvents;
+  return drawEvents.Get(i.object_index, [](int32_t o) { return HasEventOfType(o, ev_draw); });
+}
+
 // StepWorkOf for the kinds not in known (which count as had).
 uint8_t WorkOf(const CInstance& i, uint8_t known) {
   uint8_t work = known;
@@ -45,6 +56,7 @@ uint8_t WorkOf(const CInstance& i, uint8_t known) {
   if (i.timeline_index >= 0) work |= Bit(kTimeLineWork);
   if (!(work & Bit(kAnimationWork)) && Animates(i)) work |= Bit(kAnimationWork);
   if (!(work & Bit(kAlarmWork)) && HasAlarm(i)) work |= Bit(kAlarmWork);
+  if (!(work & Bit(kDrawWork)) && Draws(i)) work |= Bit(kDrawWork);
   return work;
 }
 
@@ -60,8 +72,10 @@ bool HasStepWork(const CInstance& instance, StepWorkKind kind) {
       return instance.timeline_index >= 0;
     case kAnimationWork:
       return Animates(instance);
-    default:
+    case kAlarmWork:
       return HasAlarm(instance);
+    default:
+      return Draws(instance);
   }
 }
 
@@ -126,11 +140,14 @@ void InstanceLists::RebuildWork() {
     ListWork(all_[i]);
   }
   animationSprites_ = SpriteChanges();
+  drawObjects_ = ObjectsGeneration();
 }
 
 void InstanceLists::PrepareWork(StepWorkKind kind) {
-  // A sprite that changed its frames changes which instances animate.
+  // A sprite that changed its frames changes which instances animate; a change to
+  // objects, which instances have draw events.
   if (kind == kAnimationWork && animationSprites_ != SpriteChanges()) RebuildWork();
+  if (kind == kDrawWork && drawObjects_ != ObjectsGeneration()) RebuildWork();
 #ifndef NDEBUG
   const uint8_t bit = Bit(kind);
   for (const CInstance* inst : all_) {
@@ -140,6 +157,22 @@ void InstanceLists::PrepareWork(StepWorkKind kind) {
     }
   }
 #endif
+}
+
+size_t InstanceLists::NextWorking(StepWorkKind kind, size_t slot, WorkCursor& cursor) {
+  const WorkList& list = work_[kind];
+  if (cursor.version != list.version || (kind == kDrawWork && drawObjects_ != ObjectsGeneration())) [[unlikely]] {
+    PrepareWork(kind);
+    cursor.version = list.version;
+    cursor.at = static_cast<size_t>(
+        std::lower_bound(list.items.begin(), list.items.end(), slot,
+                         [](const CInstance* i, size_t s) { return static_cast<size_t>(i->roomSlot) < s; }) -
+        list.items.begin());
+  }
+  // Walks only go forward.
+  while (cursor.at < list.items.size() && static_cast<size_t>(list.items[cursor.at]->roomSlot) < slot) ++cursor.at;
+  if (cursor.at >= list.items.size()) return all_.size();
+  return std::min(static_cast<size_t>(list.items[cursor.at]->roomSlot), all_.size());
 }
 
 InstanceLists::InstanceLists(const InstanceLists& other) { *this = other; }

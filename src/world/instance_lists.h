@@ -16,8 +16,9 @@ namespace hearth {
 // Work a step does only for some instances. Each kind has a list of the instances that
 // have it, in room order, so that its phase passes over those alone: an instance joins
 // when a change gives it the work (NoteStepWork) and leaves when its phase finds it
-// without.
-enum StepWorkKind : uint8_t { kMotionWork, kTimeLineWork, kAnimationWork, kAlarmWork, kStepWorkKinds };
+// without. Drawing is such work too: a visible instance with a sprite index, or of an
+// object with a draw event.
+enum StepWorkKind : uint8_t { kMotionWork, kTimeLineWork, kAnimationWork, kAlarmWork, kDrawWork, kStepWorkKinds };
 
 // The kinds of work the instance has now, one bit (1 << kind) each.
 uint8_t StepWorkOf(const CInstance& instance);
@@ -25,6 +26,12 @@ bool HasStepWork(const CInstance& instance, StepWorkKind kind);
 // After a change that may give an active instance of the current room work: it joins
 // the lists of the work it has.
 void NoteStepWork(CInstance& instance);
+
+// Where a walk by position stands in a work list (see InstanceLists::NextWorking).
+struct WorkCursor {
+  size_t at = 0;
+  uint64_t version = ~uint64_t{0};
+};
 
 class InstanceLists {
  public:
@@ -76,6 +83,11 @@ class InstanceLists {
     PrepareWork(kind);
     return !work_[kind].items.empty();
   }
+  // The first place at or after `slot` in the active list of an instance listed for the
+  // work (the list's size when there is none). A walk by position asks it for each next
+  // place, so that it passes over the instances without the work, also when instances
+  // come or go, gain the work or objects change on the way; `at` is the walk's own.
+  size_t NextWorking(StepWorkKind kind, size_t slot, WorkCursor& at);
   // Puts an active instance in the lists of the work it has (and nothing else).
   void ListWork(CInstance* instance);
   // Drops the listed instances that no longer have the work.
@@ -112,8 +124,10 @@ class InstanceLists {
   };
   std::array<WorkList, kStepWorkKinds> work_;
   std::vector<unsigned char> alarmObjects_;
-  // The sprite changes counted when the animation list was last made.
+  // The sprite changes counted when the animation list was last made, and the objects'
+  // generation when the draw list was.
   uint64_t animationSprites_ = 0;
+  uint64_t drawObjects_ = 0;
   size_t firstHint_ = 0;
   size_t secondHint_ = 0;
 

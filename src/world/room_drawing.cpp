@@ -76,14 +76,15 @@ void DrawTile(const RTile& t, const ViewRect& r) {
   DrawBackgroundPart(*back, t.left, t.top, t.width, t.height, t.x, t.y, t.xscale, t.yscale, t.blend, t.alpha);
 }
 
-void DrawInstance(CInstance* inst, PerObjectCache<bool>& drawsItself, EventRunner& drawEvents) {
+// False when the instance has neither a draw event nor a sprite index.
+bool DrawInstance(CInstance* inst, PerObjectCache<bool>& drawsItself, EventRunner& drawEvents) {
   SetDrawDepth(std::min(inst->depth, kDepthLimit));
   if (drawsItself.Get(inst->object_index, [](int32_t o) { return HasEventOfType(o, ev_draw); })) {
     drawEvents.Perform(inst);
-    return;
+    return true;
   }
   const CSprite* s = SpriteGet(inst->sprite_index);
-  if (!s) return;
+  if (!s) return inst->sprite_index >= 0;
   const int frame = RoundToInt32(std::floor(inst->image_index));
   if (inst->image_xscale == 1 && inst->image_yscale == 1 && inst->image_angle == 0 &&
       inst->image_blend == 0xFFFFFF && inst->image_alpha == 1) {
@@ -92,6 +93,7 @@ void DrawInstance(CInstance* inst, PerObjectCache<bool>& drawsItself, EventRunne
     DrawSpriteExt(*s, frame, inst->x, inst->y, inst->image_xscale, inst->image_yscale, inst->image_angle,
                   inst->image_blend, inst->image_alpha);
   }
+  return true;
 }
 
 // Tiles, instances and particle systems from the deepest up. Draw events may add or
@@ -101,10 +103,21 @@ void DrawByDepth(CRoom& room, const ViewRect& r) {
   double p = HighestParticleDepth();
   PerObjectCache<bool> drawsItself;
   EventRunner drawEvents(ev_draw, 0);
+  // The running room's instances that cannot show anything (hidden, or without a sprite
+  // index and a draw event) are not visited: the lists keep those that may.
+  InstanceLists& instances = room.instances;
+  const bool listed = &instances == &RoomInstances();
+  WorkCursor cursor;
+  bool idleSeen = false;
   for (;;) {
-    const std::vector<CInstance*>& all = room.instances.All();
+    const std::vector<CInstance*>& all = instances.All();
     // Hidden and destroyed instances are passed over whatever else is left to draw.
-    while (i < all.size() && (all[i]->destroyed || !all[i]->visible)) ++i;
+    for (;;) {
+      if (listed) i = instances.NextWorking(kDrawWork, i, cursor);
+      if (i >= all.size() || !(all[i]->destroyed || !all[i]->visible)) break;
+      idleSeen = idleSeen || !all[i]->visible;
+      ++i;
+    }
     const bool haveI = i < all.size(), haveT = t < room.tiles.size();
     const bool noParticles = p <= kParticlesEnd;
     if (!haveI && !haveT && noParticles) break;
@@ -118,7 +131,7 @@ void DrawByDepth(CRoom& room, const ViewRect& r) {
       } else {
         CInstance* inst = all[i];
         ++i;
-        DrawInstance(inst, drawsItself, drawEvents);
+        if (!DrawInstance(inst, drawsItself, drawEvents)) idleSeen = true;
       }
     } else {
       SetDrawDepth(std::min(p, kDepthLimit));
@@ -126,6 +139,9 @@ void DrawByDepth(CRoom& room, const ViewRect& r) {
       p = NextParticleDepth(p);
     }
   }
+  // Instances that were hidden or lost what they drew since they were listed leave the
+  // list.
+  if (listed && idleSeen) instances.TidyWork(kDrawWork);
 }
 
 // The cursor animates with the steps: its frame is the step counter.

@@ -1,0 +1,1 @@
+show_debug_message('late_one drawn in frame ' + string(global.frame))
