@@ -409,7 +409,8 @@ PassRun* passUnderWay = nullptr;
 [[gnu::always_inline]] inline void EndRun(const CompiledCode& compiled, Machine& m, RValue* regs) {
   ResetLocals(compiled, regs);
   RegisterStack::LetGoOfText(regs, static_cast<size_t>(compiled.registers));
-  m.locals.reset();
+  // Few runs make a var local list: the test spares the call.
+  if (m.locals) [[unlikely]] m.locals.reset();
 }
 
 // The run that has just ended is put away and the next one set up: false when the pass

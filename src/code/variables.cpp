@@ -13,6 +13,7 @@ namespace {
 
 struct VariableNames {
   std::vector<BuiltinVariable> builtins;
+  std::vector<BuiltinVariableSetter> setters;  // see detail::BuiltinTable
   std::unordered_map<std::string, int> builtinByName;  // first entry of each name
   std::vector<std::string> userNames;
   std::unordered_map<std::string, int32_t> userByName;
@@ -47,11 +48,12 @@ void RegisterBuiltinVariable(std::string_view name, BuiltinVariableGetter get, B
   std::string cut(name.substr(0, 64));
   n.builtinByName.try_emplace(cut, static_cast<int>(n.builtins.size()));
   n.builtins.push_back({std::move(cut), get, set, writable, realField});
-  detail::builtinTable = {n.builtins.data(), n.builtins.size()};
+  n.setters.push_back(writable ? set : nullptr);
+  detail::builtinTable = {n.builtins.data(), n.builtins.size(), n.setters.data()};
 }
 
 namespace detail {
-BuiltinTable builtinTable = {nullptr, 0};
+BuiltinTable builtinTable = {nullptr, 0, nullptr};
 }  // namespace detail
 
 int FindBuiltinVariable(std::string_view name) {

@@ -52,6 +52,8 @@ namespace detail {
 struct BuiltinTable {
   const BuiltinVariable* entries;
   size_t count;
+  // Per entry, the setter when the variable is writable and has one (nullptr otherwise).
+  const BuiltinVariableSetter* setters;
 };
 extern BuiltinTable builtinTable;
 }  // namespace detail
@@ -75,8 +77,10 @@ extern BuiltinTable builtinTable;
 }
 [[gnu::always_inline]] inline bool SetBuiltinVariable(CInstance* instance, int32_t id, int32_t index,
                                                       const RValue& value) {
-  const BuiltinVariable* v = FindBuiltin(id);
-  return v && v->writable && v->set && v->set(instance, index, value);
+  const detail::BuiltinTable t = detail::builtinTable;
+  if (static_cast<uint32_t>(id) >= t.count) return false;
+  const BuiltinVariableSetter set = t.setters[id];
+  return set && set(instance, index, value);
 }
 
 CVariableList& GlobalVariables();
