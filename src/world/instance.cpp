@@ -251,8 +251,8 @@ void CopyInstanceState(CInstance& t, const CInstance& s) {
   t.object_index = s.object_index;
   t.alarm = s.alarm;
   t.localVariables.Assign(s.localVariables);
+  t.destroyed = false;
   if (s.destroyed) MarkDestroyed(t);
-  else t.destroyed = false;
   t.deactivated = s.deactivated;
   t.path_index = s.path_index;
   t.path_position = s.path_position;

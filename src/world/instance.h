@@ -6,8 +6,9 @@
 // only mark it out of date, and a sprite about to change brings every out-of-date box
 // up to date first, so a box is always the one the instance had when it last changed.
 // Whatever sets a field that gives an instance work in a step's phases (motion, a time
-// line, animation, alarms) calls NoteStepWork (instance_lists.h) after it: the phases
-// visit only the instances listed for their work.
+// line, animation, alarms, drawing) calls NoteStepWork (instance_lists.h) after it: the
+// phases visit only the instances listed for their work. An instance is destroyed
+// through MarkDestroyed and its depth set through SetDepth: the room's lists count both.
 
 #include <array>
 #include <cstdint>
@@ -140,7 +141,6 @@ class alignas(64) CInstance {
 
 // Works out every out-of-date box (before a sprite changes under them).
 void ComputeStaleBoxes();
-// How many times sprites have changed (made, changed or deleted) in this process.
 // Counts what can leave a room's active list out of depth order or holding destroyed
 // instances: an instance destroyed, a depth set. The room's lists look at their
 // instances for either only after one (or after a change to the lists themselves).
@@ -149,6 +149,7 @@ inline void MarkDestroyed(CInstance& instance) {
   instance.destroyed = true;
   ++detail::orderChanges;
 }
+// How many times sprites have changed (made, changed or deleted) in this process.
 uint64_t SpriteChanges();
 
 // While set, every instance whose bounding box changes is appended here, so that a
