@@ -289,13 +289,30 @@ void Leave(Machine& m, const WithState& s) {
   m.otherVariables = s.savedOtherVariables;
 }
 
-// Rounds a real array index in place; the message when it is out of range.
-inline const char* ArrayIndex(double& index) {
+// The integer a real array index rounds to; the message when it is out of range.
+[[gnu::always_inline]] inline const char* ArrayIndexOf(double index, int32_t& out) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  // A value in range converts as RoundToInt64 would convert it; one out of range or not a
+  // number converts to the lowest integer, which takes the general way.
+  const int64_t quick = _mm_cvtsd_si64(_mm_set_sd(index));
+  if (static_cast<uint64_t>(quick) < static_cast<uint64_t>(kArrayRowLength)) [[likely]] {
+    out = static_cast<int32_t>(quick);
+    return nullptr;
+  }
+#endif
   const int64_t i = RoundToInt64(index);
   if (i < 0) return "Negative array index";
   if (i >= kArrayRowLength) return "Array index >= 32000";
-  index = static_cast<double>(i);
+  out = static_cast<int32_t>(i);
   return nullptr;
+}
+
+// Rounds a real array index in place; the message when it is out of range.
+inline const char* ArrayIndex(double& index) {
+  int32_t i = 0;
+  const char* message = ArrayIndexOf(index, i);
+  if (!message) index = static_cast<double>(i);
+  return message;
 }
 
 const char* ConditionMessage(int16_t choice) {
@@ -755,20 +772,18 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         // first, with nothing changed yet.
         const Instruction& read = ip[ip->d];
         const RValue& first = regs[ip->b];
-        double row = 0;
-        double col = first.real;
-        if (first.IsReal() && !ArrayIndex(col)) {
+        int32_t row = 0;
+        int32_t col = 0;
+        if (first.IsReal() && !ArrayIndexOf(first.real, col)) {
           bool valid = true;
           if (ip->d == 2) {
             const RValue& second = regs[ip[1].b];
             row = col;
-            col = second.real;
-            valid = second.IsReal() && !ArrayIndex(col);
+            valid = second.IsReal() && !ArrayIndexOf(second.real, col);
           }
           if (valid) {
             if (const CVariableList* list = StoredList(m, read, read.c, read.b)) {
-              if (const RValue* v =
-                      list->FindCell(read.b, static_cast<int32_t>(row), static_cast<int32_t>(col), &read.hint)) {
+              if (const RValue* v = list->FindCell(read.b, row, col, &read.hint)) {
                 // The index registers are temporaries only the skipped ReadVar reads, and
                 // the element's register one only the UpdateReg reads: neither is written
                 // when nothing reads it.

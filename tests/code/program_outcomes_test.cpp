@@ -418,6 +418,15 @@ TEST_F(ProgramOutcomes, StatementsAndTheirCorners) {
       "var i, j; i = 1; a[1, 1] = 1; b = a[i, j]",
       "var i, j; i = 1; j = 'x'; a[1, 1] = 1; b = a[i, j]",
       "var i, j; i = 0.5; j = 31999.5; a[0, 31999] = 2; b = a[i, j]",
+      // Indices that round the general way: not a number (0), a small negative fraction, a
+      // half, and values beyond every integer range.
+      "var i, s; a[0] = 3; a[2] = 5; s = 0; i = power(2, 1023) * 4; i -= i; s += a[i]; i = -0.4; s += a[i]; "
+      "i = 2.5; s += a[i]; b = s",
+      "var i; i = power(2, 63); a[i] = 1",
+      "var i; i = -power(2, 1023) * 4; b = a[i]",
+      "var i, j; i = -0.6; j = 0; b[j, i] = 1",
+      "var i, j; i = power(2, 1023) * 4; i -= i; j = 4294967296.5; b[i, j] = 1",
+      "var i, j; i = power(2, 1023) * 4; j = 1; b = a[j, i]",
       "var i, j; i = 2; j = 1; global.g[2, 1] = 3; other.k[2, 1] = 4; b = global.g[i, j] + other.k[i, j]",
       "var i, j, l; i = 1; j = 2; l[1, 2] = 6; l[0] = 1; b = l[i, j] + l[j - i - 1]; c = l[j, i]",
       "var i, j; i = 1; j = 1; k[1, 1] = 'text'; b = k[i, j] + k[j, i]; c = (100002).k[i, j]",
