@@ -158,6 +158,12 @@ void CInstance::LeaveStaleBoxes() const {
   stale.push_back(this);
 }
 
+void CInstance::AfterMove() {
+  if (BoxChangeLog || staleBox_ < 0) UpdateBoundingBox();
+  // The move rewrites a position that is not a number.
+  if (x != x || y != y) NoteStepWork(*this);
+}
+
 void CInstance::SetBox(const InstanceBox& box) {
   LeaveStaleBoxes();
   box_ = box;

@@ -122,6 +122,8 @@ class alignas(64) CInstance {
   int32_t CollisionSprite() const { return mask_index >= 0 ? mask_index : sprite_index; }
   // Marks the box out of date after a change to what it depends on.
   void UpdateBoundingBox();
+  // What a change of position may have to tell: the box out of date, motion work.
+  [[gnu::noinline]] void AfterMove();
   // The box, worked out first when it is out of date.
   const InstanceBox& Box() const {
     if (staleBox_ >= 0) ComputeBox();
@@ -164,10 +166,8 @@ inline void CInstance::SetPosition(double newX, double newY) {
   x = newX;
   y = newY;
   // Code moves most instances every step; their boxes are mostly out of date already,
-  // and then there is nothing to mark.
-  if (BoxChangeLog || staleBox_ < 0) UpdateBoundingBox();
-  // A position that is not a number is motion work (the move rewrites it).
-  if (newX != newX || newY != newY) NoteStepWork(*this);
+  // and then there is nothing to mark. A position that is not a number is motion work.
+  if (BoxChangeLog || staleBox_ < 0 || newX != newX || newY != newY) [[unlikely]] AfterMove();
 }
 
 // Sets the object and, when it exists, the sprite, mask, depth, solid, visible and
