@@ -695,12 +695,20 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
         // local and of the limit are left to check.
         RValue& cell = regs[ip->b];
         const Instruction& test = ip[1];
-        const RValue& limit = (test.flags & kConstantRight) ? constants[test.b] : regs[test.b];
-        if (!(cell.IsReal() && limit.IsReal())) goto L_ForNext;
+        // A constant limit is a real: the loop is made a ForLoop only then.
+        double limit;
+        if (test.flags & kConstantRight) {
+          limit = constants[test.b].real;
+        } else {
+          const RValue& l = regs[test.b];
+          if (!l.IsReal()) goto L_ForNext;
+          limit = l.real;
+        }
+        if (!cell.IsReal()) goto L_ForNext;
         const double value = cell.real + constants[ip->a].real;
         cell.real = value;
         SetRealOnly(regs[0], value);
-        if (!(value - limit.real < 0)) {
+        if (!(value - limit < 0)) {
           ip += 2;
           NEXT();
         }
