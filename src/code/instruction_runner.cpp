@@ -928,12 +928,13 @@ bool Dispatch(const CCode* code, const CompiledCode* compiled, Machine& m, RValu
           if (ip->e >= 0 && m.self) [[likely]] {
             // A real field combined with a real where it is read; anything else (text, a
             // failing operator) the general way, from the field's value.
-            double combined = BuiltinField(m.self, ip->e);
+            const double field = BuiltinField(m.self, ip->e);
+            double combined = field;
             if (value.IsReal() && ApplyRealBinary(op, value.real, combined)) [[likely]] {
               regs[0].SetReal(combined);
               goto L_SetBuiltin;
             }
-            regs[0].SetReal(BuiltinField(m.self, ip->e));
+            regs[0].SetReal(field);
           } else if (!GetBuiltinVariable(m.self, ip->b, 0, regs[0]) &&
               !ReadChecked(code, m, Target{ip->c, ip->b, 0}, regs[0], compiled->positions[PC()], &ip->hint)) {
             goto failed;

@@ -163,8 +163,6 @@ std::unique_ptr<CCode> CompileOrReport(const std::string& text, bool expression,
 
 }  // namespace
 
-
-
 bool PrepareAction(CAction& a) {
   if (a.kind == ActionVariable) {
     a.codeText = a.argumentTexts[0] + (a.relative ? " += " : " = ") + a.argumentTexts[1];

@@ -68,12 +68,7 @@ namespace {
 // and the room change request that stops it.
 struct EventPass : EventRunner {
   EventPass(int32_t type, int32_t number) : EventRunner(type, number), game(Game()), saved(context) {}
-  ~EventPass() {
-    // The action index stays as the last event left it.
-    context.objectIndex = saved.objectIndex;
-    context.eventType = saved.eventType;
-    context.eventNumber = saved.eventNumber;
-  }
+  ~EventPass() { PutBack(saved); }
 
   bool Stopped() const { return game.NewRoomRequest != kNoRequest; }
 

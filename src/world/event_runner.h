@@ -29,7 +29,12 @@ class EventRunner {
     if (RoomChangePending()) return;
     const EventContext saved = context;
     RunFor(inst, true);
-    // The action index stays as the event left it.
+    PutBack(saved);
+  }
+
+  // The context as it was before the runs, the action index aside: that stays as the
+  // last event left it.
+  void PutBack(const EventContext& saved) {
     context.objectIndex = saved.objectIndex;
     context.eventType = saved.eventType;
     context.eventNumber = saved.eventNumber;

@@ -158,8 +158,6 @@ uint64_t SpriteChanges();
 // spatial index over boxes can follow the instances that moved.
 inline std::vector<CInstance*>* BoxChangeLog = nullptr;
 
-void NoteStepWork(CInstance& instance);
-
 // Inline: every assignment to x or y of running code comes here.
 inline void CInstance::SetPosition(double newX, double newY) {
   if (newX == x && newY == y) return;

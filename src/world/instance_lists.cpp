@@ -164,10 +164,7 @@ size_t InstanceLists::NextWorking(StepWorkKind kind, size_t slot, WorkCursor& cu
   if (cursor.version != list.version || (kind == kDrawWork && drawObjects_ != ObjectsGeneration())) [[unlikely]] {
     PrepareWork(kind);
     cursor.version = list.version;
-    cursor.at = static_cast<size_t>(
-        std::lower_bound(list.items.begin(), list.items.end(), slot,
-                         [](const CInstance* i, size_t s) { return static_cast<size_t>(i->roomSlot) < s; }) -
-        list.items.begin());
+    cursor.at = list.PositionOf(slot);
   }
   // Walks only go forward.
   while (cursor.at < list.items.size() && static_cast<size_t>(list.items[cursor.at]->roomSlot) < slot) ++cursor.at;

@@ -121,6 +121,14 @@ class InstanceLists {
   struct WorkList {
     std::vector<CInstance*> items;  // in room order (by roomSlot)
     uint64_t version = 0;           // changes whenever items gain or move
+    // Where the first item at or after the room slot is (items.size() when none is).
+    size_t PositionOf(size_t slot) const {
+      return static_cast<size_t>(std::lower_bound(items.begin(), items.end(), slot,
+                                                  [](const CInstance* i, size_t s) {
+                                                    return static_cast<size_t>(i->roomSlot) < s;
+                                                  }) -
+                                 items.begin());
+    }
   };
   std::array<WorkList, kStepWorkKinds> work_;
   std::vector<unsigned char> alarmObjects_;
@@ -168,11 +176,7 @@ void InstanceLists::ForEachWorking(StepWorkKind kind, Visit&& visit) {
   for (;;) {
     if (list.version != version) {
       version = list.version;
-      at = static_cast<size_t>(std::lower_bound(list.items.begin(), list.items.end(), nextSlot,
-                                                [](const CInstance* i, size_t slot) {
-                                                  return static_cast<size_t>(i->roomSlot) < slot;
-                                                }) -
-                               list.items.begin());
+      at = list.PositionOf(nextSlot);
     }
     if (at >= list.items.size()) return;
     CInstance* inst = list.items[at++];
